@@ -1042,7 +1042,7 @@ void CMainFrame::LoadProjectFile(std::string path) {
         product = g_szVersionProduct;
         return true;
     };
-    std::vector<int> unreadable;
+    UnreadableCells unreadable;
     switch (OpenNewerProject(path, hooks, unreadable)) {
         case ProjectOpenResult::Opened:
             break;

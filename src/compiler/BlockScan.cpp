@@ -5,9 +5,11 @@
 #include "plc/PlcRegisterTables.h"
 #include "platform/Text.h"
 
-void ScanBlocks(const BlockRows& rows, bool slaveMode, int slavePort, BlockLinks& links) {
+void ScanBlocks(const BlockRows& stored, bool slaveMode, int slavePort, BlockLinks& links) {
     links.Clear();
     if (!slaveMode) return;
+    BlockRows rows;  // as the block check and the image read them
+    for (const BlockRow& row : stored) rows.push_back(BlockRowValues(row));
     const CPlcRegisterTables& t = g_PlcRegisterTables;
     const int port = slavePort == 1 ? 1 : 2;
 

@@ -5,8 +5,10 @@
 #include "plc/PlcRegisterTables.h"
 #include "platform/Text.h"
 
-int CompileBlock(const BlockRow& row, int rowIndex, bool slaveMode) {
+int CompileBlock(const BlockRow& stored, int rowIndex, bool slaveMode) {
     const CPlcRegisterTables& t = g_PlcRegisterTables;
+    // The cells as the image reads them: a number or address without the fill after it.
+    const BlockRow row = BlockRowValues(stored);
     std::string cell[kBlockListColumns];
     for (int c = kColWords; c <= kColRepeatCycle; ++c) cell[c] = platform::TrimRight(row[static_cast<size_t>(c)]);
 
@@ -20,8 +22,9 @@ int CompileBlock(const BlockRow& row, int rowIndex, bool slaveMode) {
         ShowNewInfoText(platform::Format("Error while compiling block %d. Same PLCs are selected on both ends.", rowIndex + 1));
         return 1;
     }
-    // A block read from a file is judged as the image reads it: every cell as it stands,
-    // held to the rule of its cell editor, so that what passes is sent as the cell shows it.
+    // A block read from a file is judged as the image reads it: every value as it stands
+    // (a blank in front of it too), held to the rule of its cell editor, so that what passes
+    // is sent as the cell shows it.
     // The PLC lists hold the two PLC names; the image takes the side from the name.
     for (int c : {kColSourcePlc, kColDestPlc}) {
         if (const std::string message = t.BlockPlcCellMessage(row[size_t(c)]); !message.empty()) {

@@ -39,7 +39,7 @@ IdbEntries CollectIdbEntries(const BlockRows& rows, bool idbCom1, bool idbCom2) 
     out.kindCom1.assign(rows.size(), 0);
     out.kindCom2.assign(rows.size(), 0);
     for (size_t i = 0; i < rows.size(); ++i) {
-        const BlockRow& row = rows[i];
+        const BlockRow row = BlockRowValues(rows[i]);  // as the block check and the image read it
         const bool com1Sourced = row[kColSourcePlc] == t.g_strPLC1Name;
         const IdbEntry com1{com1Sourced ? row[kColSourceAddr] : row[kColDestAddr],
                             com1Sourced ? row[kColSourceId] : row[kColDestId], row[kColWords]};

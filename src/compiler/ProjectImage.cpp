@@ -118,8 +118,9 @@ std::string BuildSetupRecord(bool newer) {
     return record;
 }
 
-std::string BuildNewerBlockRecord(const BlockRow& row, const BlockLinks& links) {
+std::string BuildNewerBlockRecord(const BlockRow& stored, const BlockLinks& links) {
     const CPlcRegisterTables& t = g_PlcRegisterTables;
+    const BlockRow row = BlockRowValues(stored);  // as the block check read it
     std::string record;
     FieldWriter w(record);
     const int block = Atoi(row[kColBlockNo]);
@@ -151,8 +152,9 @@ std::string BuildNewerBlockRecord(const BlockRow& row, const BlockLinks& links) 
     return record;
 }
 
-std::string BuildOlderBlockRecord(const OlderBlockRow& row) {
+std::string BuildOlderBlockRecord(const OlderBlockRow& stored) {
     const CPlcRegisterTables& t = g_PlcRegisterTables;
+    const OlderBlockRow row = BlockRowValues(stored);  // as the block check read it
     std::string record;
     FieldWriter w(record);
     const int block = Atoi(row[0]);

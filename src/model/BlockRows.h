@@ -50,3 +50,13 @@ enum OlderBlockColumn {
 // The open project's blocks: the newer block list's rows and the older one's.
 extern BlockRows g_BlockListRows;
 extern OlderBlockRows g_OlderBlockListRows;
+
+// What a number or address cell holds: its text less the blanks after it, which a fixed
+// field of a project file carries as fill and the editor writes after a renumbered Control
+// Bit. A blank in front, or any other character after, still belongs to the text.
+std::string BlockCellValue(const std::string& cell);
+
+// A row as the checks, the images and the internal databases read it: every number and
+// address cell by its value; the PLC names and the comment as they stand.
+BlockRow BlockRowValues(BlockRow row);
+OlderBlockRow BlockRowValues(OlderBlockRow row);

@@ -1,5 +1,6 @@
 #include "plc/PlcRegisterTables.h"
 
+#include "model/BlockRows.h"
 #include "model/ProjectSettings.h"
 #include "model/RunTimeState.h"
 #include "plc/BlockEditorHost.h"
@@ -443,8 +444,10 @@ int CPlcRegisterTables::PrepareForRanges(std::string& text, int port, int index)
     if (pos != std::string::npos && (text[0] == 'T' || text[0] == 'C')) {
         const std::string& f7 = t.colonMin[index];
         const std::string& f9 = t.slashMin[index];
+        const int radix = Atoi(t.radix[index]);
         if (text[pos] == 'A') {
-            if (f7 != "A*" && f9 != "A*") return -1;
+            // On a hexadecimal register an A the register takes as no letter is a digit.
+            if (f7 != "A*" && f9 != "A*") return radix == 1 || radix == 5 ? 0 : -1;
             text.erase(pos);
         } else if (text[pos] == 'P') {
             if (f7 != "P*" && f9 != "P*") return -1;
@@ -465,11 +468,15 @@ int CPlcRegisterTables::ValidateAddress(std::string text, int port, int index) c
     AddressParts parts = SplitAddress(text, port, index, false);
     int code = Atoi(t.radix[index]);
     if (code == 5) code = 1;
+    // A PLC whose registers are narrower than four characters has its ranges untested; the
+    // digits of its number system and the unit's nine characters of a register key hold
+    // for every register.
     const bool checkRanges = t.regWidth >= 4;
     CNumConverter conv;
     int result = 0;
     auto outside = [&](const std::string& part, const std::string& lo, const std::string& hi) {
         if (!DigitsBelongTo(part, code)) return true;
+        if (!checkRanges) return false;
         int v = conv.TextToNumber(part, code);
         return v > conv.TextToNumber(hi, code) || v < conv.TextToNumber(lo, code);
     };
@@ -479,15 +486,19 @@ int CPlcRegisterTables::ValidateAddress(std::string text, int port, int index) c
     };
 
     if (parts.number.empty()) return 1;
-    if (checkRanges && outside(parts.number, t.min[index], t.max[index])) fail();
+    if (outside(parts.number, t.min[index], t.max[index])) fail();
     if (!IsMarker(t.colonMin[index])) {
         if (parts.colon.empty()) return 1;
-        if (checkRanges && outside(parts.colon, t.colonMin[index], t.colonMax[index])) fail();
+        if (outside(parts.colon, t.colonMin[index], t.colonMax[index])) fail();
     }
     if (!IsMarker(t.slashMin[index])) {
         if (parts.slash.empty()) return 1;
-        if (checkRanges && outside(parts.slash, t.slashMin[index], t.slashMax[index])) fail();
+        if (outside(parts.slash, t.slashMin[index], t.slashMax[index])) fail();
     }
+    // What the key field cuts off may only be the marks' fill.
+    if (const std::string key = RegisterKey(port, index, parts);
+        result == 0 && key.size() > kRegisterKeyLength && key.find_first_not_of('*', kRegisterKeyLength) != std::string::npos)
+        fail();
     return result;
 }
 
@@ -587,7 +598,7 @@ int CPlcRegisterTables::ValidateBlockEntry(const std::string& cellText) const {
             int i = FindRegisterByPrefix(entry, port);
             if (i == -1)
                 report("Invalid Prefix. Please enter valid data. To see details, click on 'Get PLC Address' Button.");
-            else if ((port == 1 ? ValidateAddressCom1(entry, i) : ValidateAddressCom2(entry, i)) == 1 ||
+            else if ((port == 1 ? ValidateAddressCom1(entry, i) : ValidateAddressCom2(entry, i)) != 0 ||
                      HasPartsBeyondRegister(entry, port, i))
                 report(kAddressOutOfRange);  // a refusal is always told
         }
@@ -642,7 +653,7 @@ CPlcRegisterTables::AddressFault CPlcRegisterTables::CheckBlockAddress(const std
     }
     const int r = FindRegisterByPrefix(address, port);
     if (r == -1) return kAddressPrefix;
-    if ((port == 1 ? ValidateAddressCom1(address, r) : ValidateAddressCom2(address, r)) > 0 ||
+    if ((port == 1 ? ValidateAddressCom1(address, r) : ValidateAddressCom2(address, r)) != 0 ||
         HasPartsBeyondRegister(address, port, r))
         return kAddressRange;
     if (newer) {
@@ -709,7 +720,7 @@ int CPlcRegisterTables::ValidateNewBlockEntry(const std::string& cellText) const
                 report("Invalid Prefix. Please enter valid data. To see details, click on 'Get PLC Address' Button.");
                 continue;
             }
-            if ((port == 1 ? ValidateAddressCom1(entry, i) : ValidateAddressCom2(entry, i)) > 0 ||
+            if ((port == 1 ? ValidateAddressCom1(entry, i) : ValidateAddressCom2(entry, i)) != 0 ||
                 HasPartsBeyondRegister(entry, port, i))
                 report(kAddressOutOfRange);  // a refusal is always told
             // Only a word register carries a bit, only 0 to 15, and none while COM2 has a CAN driver.
@@ -769,6 +780,8 @@ int CPlcRegisterTables::CompileCheckBlock(int row) const {
     for (int c = 1; c <= 8; ++c) {
         raw[c] = host ? host->GetOlderBlockCellText(row, c) : std::string();
         cell[c] = RemoveTrailingBlanks(raw[c]);
+        // A number or address as the image reads it: without the fill after it.
+        if (c != 2 && c != 5) raw[c] = BlockCellValue(raw[c]);
     }
 
     int missing = CompareAddressArgs(cell[1], cell[2], cell[3], cell[4], cell[5], cell[6], cell[7], cell[8]);
@@ -780,8 +793,9 @@ int CPlcRegisterTables::CompileCheckBlock(int row) const {
         ShowInfoText(platform::Format("Error while compiling block %d. Same PLCs are selected on both ends.", row + 1));
         return 1;
     }
-    // A block read from a file is judged as the image reads it: every cell as it stands,
-    // held to the rule of its cell editor, so that what passes is sent as the cell shows it.
+    // A block read from a file is judged as the image reads it: every value as it stands
+    // (a blank in front of it too), held to the rule of its cell editor, so that what passes
+    // is sent as the cell shows it.
     for (int c : {2, 5}) {
         if (const std::string message = BlockPlcCellMessage(raw[c]); !message.empty()) {
             ShowInfoText(platform::Format("Error while compiling block %d. ", row + 1) + message);
@@ -844,15 +858,19 @@ int CPlcRegisterTables::CompileCheckBlock(int row) const {
 std::string CPlcRegisterTables::ParseAddress(const std::string& text, int port) const {
     int r = FindRegisterByPrefix(text, port);
     if (r < 0) return std::string();
+    std::string key = RegisterKey(port, r, SplitAddress(text, port, r, true));
+    if (key.size() < kRegisterKeyLength) key.append(kRegisterKeyLength - key.size(), '*');
+    return key;
+}
+
+std::string CPlcRegisterTables::RegisterKey(int port, int r, const AddressParts& parts) const {
     const PortTables t = Port(port);
-    AddressParts parts = SplitAddress(text, port, r, true);
     auto fill = [](const std::string& part, const std::string& widthOf) {
         return FitStringToWidth(StripLeadingZeros(part), static_cast<unsigned>(widthOf.size()));
     };
     std::string key = t.prefix[r] + fill(parts.number, t.min[r]);
     key += IsMarker(t.colonMin[r]) ? t.colonMin[r] : fill(parts.colon, t.colonMin[r]);
     key += IsMarker(t.slashMin[r]) ? t.slashMin[r] : fill(parts.slash, t.slashMin[r]);
-    if (key.size() < 9) key.append(9 - key.size(), '*');
     return key;
 }
 

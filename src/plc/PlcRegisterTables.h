@@ -153,6 +153,10 @@ private:
     AddressParts SplitAddress(std::string text, int port, int index, bool trimRight) const;
     int ValidateAddress(std::string text, int port, int index) const;
     std::string ParseAddress(const std::string& text, int port) const;
+    // The key the unit gets for an address of register r, before its '*' fill: the prefix
+    // and each part at the width of its lower limit. The unit holds kRegisterKeyLength characters.
+    std::string RegisterKey(int port, int r, const AddressParts& parts) const;
+    static constexpr size_t kRegisterKeyLength = 9;
     std::string FormatAddress(const std::string& number, const std::string& second,
                               const std::string& third, int index, int port) const;
     std::string RangeText(int index, int port) const;

@@ -450,27 +450,38 @@ std::string ChangedDefinitions(const std::string& bytes, const FeatureSet& now) 
 namespace {
 
 // Addresses of the rows are checked as typed ones are; one that fails is left out (the
-// block check then asks for it). The numbers of the blocks that lost one, from 1.
-std::vector<int> DropUnreadableAddresses(BlockRows& rows) {
+// block check then asks for it). A PLC cell that names neither PLC is named; its address
+// waits for the PLC the person chooses, when the block check judges it.
+UnreadableCells DropUnreadableAddresses(BlockRows& rows) {
     const CPlcRegisterTables& t = g_PlcRegisterTables;
-    std::vector<int> blocks;
+    UnreadableCells out;
     for (size_t i = 0; i < rows.size(); ++i) {
-        bool dropped = false;
+        const int block = static_cast<int>(i) + 1;
+        bool dropped = false, named = false;
         for (const auto& [plcCol, addrCol] : {std::pair{kColSourcePlc, kColSourceAddr}, std::pair{kColDestPlc, kColDestAddr}}) {
             std::string& address = rows[i][addrCol];
-            if (platform::Trim(address).empty()) continue;
-            // Judged as it stands, as the block check and the image read it: blanks or tabs
-            // around it are no part of it.
+            // Judged by its value, as the block check and the image read it: the fill after
+            // it is no part of it, a blank or tab in front of it is.
             const std::string& plc = rows[i][plcCol];
             const int port = plc == t.g_strPLC1Name ? 1 : plc == t.g_strPLC2Name ? 2 : 0;
-            // A row without one of the two PLCs takes no address in the editor either.
-            if (port != 0 && t.CheckBlockAddress(address, port, true) == CPlcRegisterTables::kAddressTaken) continue;
+            if (port == 0 && !platform::Trim(plc).empty()) {
+                if (!named) {
+                    out.plcs.push_back(block);
+                    out.plcTexts.push_back(plc);
+                }
+                named = true;
+                continue;
+            }
+            if (platform::Trim(address).empty()) continue;
+            // A row without a PLC takes no address in the editor either.
+            if (port != 0 && t.CheckBlockAddress(BlockCellValue(address), port, true) == CPlcRegisterTables::kAddressTaken)
+                continue;
             address.clear();
             dropped = true;
         }
-        if (dropped) blocks.push_back(static_cast<int>(i) + 1);
+        if (dropped) out.addresses.push_back(block);
     }
-    return blocks;
+    return out;
 }
 
 }  // namespace
@@ -594,10 +605,10 @@ void LoadNewerPlcPairLayout() {
 }
 
 ProjectOpenResult OpenNewerProject(const std::string& path, const ProjectOpenHooks& hooks,
-                                   std::vector<int>& unreadable) {
+                                   UnreadableCells& unreadable) {
     CPlcRegisterTables& t = g_PlcRegisterTables;
     CProjectSettings& s = g_ProjectSettings;
-    unreadable.clear();
+    unreadable = UnreadableCells();
     auto finish = [] {
         g_bProjectModified = 0;
         g_bProductSelected = g_bProductSelected2 = 1;
@@ -804,11 +815,26 @@ ProjectOpenResult OpenNewerProject(const std::string& path, const ProjectOpenHoo
     return ProjectOpenResult::Opened;
 }
 
-void ReportUnreadableAddresses(const std::vector<int>& blocks) {
-    if (blocks.empty()) return;
-    std::string list;
-    for (int block : blocks) list += (list.empty() ? "" : ", ") + std::to_string(block);
-    ui::MessageBox("The project holds addresses that are not valid for their PLC. They were left out of block " + list +
-                       "; please enter them again.",
-                   "Quorvex", ui::MB_OK | ui::MB_ICONEXCLAMATION);
+void ReportUnreadableAddresses(const UnreadableCells& cells) {
+    if (cells.empty()) return;
+    const CPlcRegisterTables& t = g_PlcRegisterTables;
+    auto list = [](const std::vector<int>& blocks) {
+        std::string text;
+        for (int block : blocks) text += (text.empty() ? "" : ", ") + std::to_string(block);
+        return text;
+    };
+    std::string text;
+    if (!cells.plcs.empty()) {
+        std::string named;
+        for (size_t i = 0; i < cells.plcs.size(); ++i)
+            named += (named.empty() ? "" : ", ") + std::to_string(cells.plcs[i]) + " (\"" + cells.plcTexts[i] + "\")";
+        text = std::string("The PLC cell of block") + (cells.plcs.size() == 1 ? " " : "s ") + named +
+               " names neither of the project's PLCs, " + t.g_strPLC1Name + " and " + t.g_strPLC2Name +
+               "; please select the PLC again.";
+    }
+    if (!cells.addresses.empty())
+        text += std::string(text.empty() ? "" : "\n") +
+                "The project holds addresses that are not valid for their PLC. They were left out of block " +
+                list(cells.addresses) + "; please enter them again.";
+    ui::MessageBox(text, "Quorvex", ui::MB_OK | ui::MB_ICONEXCLAMATION);
 }

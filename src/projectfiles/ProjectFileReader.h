@@ -90,10 +90,18 @@ enum class ProjectOpenResult {
     NewerEditor,  // the file's product keeps its projects in the newer editor
 };
 
+// The cells of an opened project's blocks that the editor would not have taken.
+struct UnreadableCells {
+    std::vector<int> addresses;  // blocks (from 1) whose address was left out: not valid for its PLC
+    std::vector<int> plcs;       // blocks whose PLC cell names neither of the project's PLCs
+    std::vector<std::string> plcTexts;  // those cells' texts, one for each of plcs
+    bool empty() const { return addresses.empty() && plcs.empty(); }
+};
+
 // Opens a project of the newer products into the model: settings, PLC register tables,
-// block rows, project texts and feature tables. unreadable: the blocks (from 1) whose
-// addresses were not valid for their PLC and were left out.
+// block rows, project texts and feature tables. unreadable: the blocks whose cells were not
+// valid; an address not valid for its PLC was left out.
 ProjectOpenResult OpenNewerProject(const std::string& path, const ProjectOpenHooks& hooks,
-                                   std::vector<int>& unreadable);
+                                   UnreadableCells& unreadable);
 // The message that names those blocks (nothing when there are none).
-void ReportUnreadableAddresses(const std::vector<int>& blocks);
+void ReportUnreadableAddresses(const UnreadableCells& cells);

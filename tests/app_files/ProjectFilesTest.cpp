@@ -603,25 +603,45 @@ TEST_F(Files, EveryCountOneOffIsNamedAndTheFileNotOpened) {
                   std::string::npos) << text;
     }
     // Block fields changed: what the cells would not take is left out at the open and named,
-    // or (the word count) refused by the block check, with the cell's message.
+    // or (the word count) refused by the block check, with the cell's message. A PLC cell that
+    // names neither PLC is named as such. The fill after a value is no part of it.
     const std::string words = "Error while compiling block 1. For word operation, valid entry is 1- 64. For bit "
                               "operation, valid entry is 1";
-    for (const auto& [at, field] : {std::pair{size_t(346), " H0001"}, {412, " N007:000"}, {412, "N007:000 "},
-                                    {346, "H0001:1"}, {412, "N007:000/3"}, {412, "N007:0/0"}, {412, "N007:00/"},
-                                    {324, " "}, {302, "/"}, {303, "/"}, {306, "/"}, {302, "7"}}) {
-        SCOPED_TRACE(std::to_string(at) + " \"" + field + "\"");
+    const std::string incomplete = "Error while compiling block 1. The block is incomplete. ";
+    const std::string badPlc = "Error while compiling block 1. The PLC Modbus RTU Master  is not one of the project's PLCs.";
+    const struct {
+        size_t at;
+        const char* field;
+        const char* opening;     // a text of the open's message, or nullptr: none
+        const std::string* check;  // the start of the block check's message, or nullptr: it passes
+    } changed[] = {
+        {346, " H0001", "left out of block 1;", &incomplete},
+        {412, " N007:000", "left out of block 1;", &incomplete},
+        {412, "N007:000 ", nullptr, nullptr},
+        {346, "H0001 ", nullptr, nullptr},
+        {412, "N007:000\t", "left out of block 1;", &incomplete},
+        {346, "H0001:1", "left out of block 1;", &incomplete},
+        {412, "N007:000/3", "left out of block 1;", &incomplete},
+        {412, "N007:0/0", "left out of block 1;", &incomplete},
+        {412, "N007:00/", "left out of block 1;", &incomplete},
+        {324, " ", "The PLC cell of block 1 (\"Modbus RTU Master \") names neither of the project's PLCs", &badPlc},
+        {302, "/", nullptr, &words},
+        {303, "/", nullptr, &words},
+        {306, "/", nullptr, &words},
+        {302, "7", nullptr, &words},
+        {302, "10   ", nullptr, nullptr},
+    };
+    for (const auto& c : changed) {
+        SCOPED_TRACE(std::to_string(c.at) + " \"" + c.field + "\"");
         bytes = good;
-        bytes.replace(at, std::string(field).size(), field);
+        bytes.replace(c.at, std::string(c.field).size(), c.field);
         ui.ClearRecords();
         frame->LoadProjectFile(WriteCopy("counts", bytes));
         EXPECT_EQ(g_ProjectSettings.g_strProjTitle, "Version A");
-        const bool address = at > 306;
-        EXPECT_EQ(ui.MessageBoxes().size(), address ? 1u : 0u);
-        if (address && !ui.MessageBoxes().empty()) EXPECT_NE(ui.MessageBoxes()[0].text.find("left out of block 1;"), std::string::npos);
-        EXPECT_GT(g_pNewBlockExView->CompileBlock(0), 0);
-        EXPECT_EQ(g_pNewBlockExView->GetInfoText().find(address ? "Error while compiling block 1. The block is incomplete. "
-                                                                 : words),
-                  0u) << g_pNewBlockExView->GetInfoText();
+        ASSERT_EQ(ui.MessageBoxes().size(), c.opening ? 1u : 0u) << (ui.MessageBoxes().empty() ? "" : ui.MessageBoxes()[0].text);
+        if (c.opening) EXPECT_NE(ui.MessageBoxes()[0].text.find(c.opening), std::string::npos) << ui.MessageBoxes()[0].text;
+        EXPECT_EQ(g_pNewBlockExView->CompileBlock(0) > 0, c.check != nullptr) << g_pNewBlockExView->GetInfoText();
+        if (c.check) EXPECT_EQ(g_pNewBlockExView->GetInfoText().find(*c.check), 0u) << g_pNewBlockExView->GetInfoText();
     }
     // Item counts one off, and a recipe address with a byte of the upper half of the code
     // page: the file opens as it is.

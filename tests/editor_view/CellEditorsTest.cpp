@@ -3,6 +3,7 @@
 // addresses, the keys, Escape and focus loss, the PLC list and the Set Address buttons.
 #include "EditorViewFixture.h"
 #include "compiler/BlockAddress.h"
+#include "compiler/ProjectImage.h"
 
 namespace {
 
@@ -256,14 +257,25 @@ TEST_F(CellEditorsTest, WhatTheCellRefusesTheBlockCheckRefusesAndWhatItTakesIsSe
         // The edit keeps no blank or tab; around an address read from a file they would be
         // judged away and sent as no register.
         {4, " h1", "H0001", " H0001", "The address  H0001 is not valid. Please enter valid data."},
-        {7, "n7:0 ", "N007:000", "N007:000 ", "The address N007:000  is not valid. Please enter valid data."},
+        {7, "n7:0 ", "N007:000", "N007:000\t", "The address N007:000\t is not valid. Please enter valid data."},
         {4, "h1", "H0001", "\tH0001", "The address \tH0001 is not valid. Please enter valid data."},
+        // The fill after a value (a file's field, a renumbered Control Bit) is no part of it.
+        {7, "n7:0 ", "N007:000", "N007:000 ", nullptr},
+        {4, "h1", "H0001", "H0001  ", nullptr},
+        {9, "0", "0", "0       ", nullptr},
+        {9, "0", "0", "0  ", nullptr},
+        {9, "12", "12", " 12", "Valid range is 1 to 255. Please enter valid data."},
         // The word count as the unit gets it: no text after or in front of the digits.
         {1, "10", "10", "00010", nullptr},
         {1, "1/", nullptr, "0001/", kWordsAndBitsMessage},
         {1, "/1", nullptr, "/0010", kWordsAndBitsMessage},
-        {1, "10", "10", "10 ", kWordsAndBitsMessage},
+        {1, "10", "10", "10 ", nullptr},
+        {1, "10", "10", " 10", kWordsAndBitsMessage},
         {1, "700", nullptr, "70000", kWordsMessage},
+        // A letter no register of the PLC takes after the number.
+        {4, "c1p", nullptr, "C0001P", "The address C0001P is not valid. Please enter valid data."},
+        {4, "c25a", nullptr, "C0025A", "The address C0025A is not valid. Please enter valid data."},
+        {7, "cd5a", nullptr, "CD005A", "The address CD005A is not valid. Please enter valid data."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -274,6 +286,7 @@ TEST_F(CellEditorsTest, WhatTheCellRefusesTheBlockCheckRefusesAndWhatItTakesIsSe
         for (int col = 1; col <= 9; ++col) view->SetCellText(0, col, block[col - 1]);
         host.infos.clear();
         TypeIntoCell(0, c.col, c.typed);
+        const BlockRow typedRow = g_BlockListRows[0];
         if (c.stored) {
             EXPECT_EQ(Cell(0, c.col), c.stored);
             EXPECT_EQ(view->CompileBlock(0), 0) << host.LastInfo();
@@ -287,6 +300,7 @@ TEST_F(CellEditorsTest, WhatTheCellRefusesTheBlockCheckRefusesAndWhatItTakesIsSe
         host.infos.clear();
         EXPECT_EQ(view->CompileBlock(0), c.blockMessage ? 1 : 0) << host.LastInfo();
         if (c.blockMessage) EXPECT_EQ(host.LastInfo(), "Error while compiling block 1. " + std::string(c.blockMessage));
+        else EXPECT_EQ(BuildNewerBlockRecord(g_BlockListRows[0], BlockLinks()), BuildNewerBlockRecord(typedRow, BlockLinks()));
     }
 }
 

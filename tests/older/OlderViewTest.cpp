@@ -136,8 +136,17 @@ TEST_F(OlderTest, WhatTheCellRefusesTheBlockCheckRefuses) {
         // they would be judged away and sent as something else.
         {kOlderColSourceAddr, " h1", "H0001", nullptr, " H0001"},
         {kOlderColDestAddr, "n7:0", "N007:000", nullptr, "N007:000\t"},
-        {kOlderColWords, "10", "10", nullptr, "10 ",
+        {kOlderColWords, "10", "10", nullptr, " 10",
          "For word operation, valid entry is 1- 64. For bit operation, valid entry is 1 - 64. Please enter valid data."},
+        // The fill after a value in a file's field is no part of it: it passes, sent as shown.
+        {kOlderColWords, "10", "10", nullptr, "10 ", ""},
+        {kOlderColWords, "1", "1", nullptr, "1 ", ""},
+        {kOlderColSourceAddr, "h1", "H0001", nullptr, "H0001 ", ""},
+        {kOlderColRepeat, "10", "10", nullptr, "10      ", ""},
+        // A letter no register of the PLC takes.
+        {kOlderColSourceAddr, "c1p", nullptr, kRange, "C0001P"},
+        {kOlderColSourceAddr, "c25a", nullptr, kRange, "C0025A"},
+        {kOlderColDestAddr, "cd5a", nullptr, kRange, "CD005A"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -151,10 +160,16 @@ TEST_F(OlderTest, WhatTheCellRefusesTheBlockCheckRefuses) {
         EXPECT_EQ(Cell(0, c.col), c.stored ? c.stored : before);
         EXPECT_EQ(host.LastInfo(), c.message ? c.message : "");
         if (c.stored) EXPECT_EQ(g_PlcRegisterTables.CompileCheckBlock(0), 0) << host.LastInfo();
+        const OlderBlockRow typedRow = g_OlderBlockListRows[0];
         if (!c.file) continue;
         view->SetCellText(0, c.col, c.file);
         host.infos.clear();
-        EXPECT_EQ(g_PlcRegisterTables.CompileCheckBlock(0), 1);
+        const bool passes = c.fileMessage && !*c.fileMessage;
+        EXPECT_EQ(g_PlcRegisterTables.CompileCheckBlock(0), passes ? 0 : 1) << host.LastInfo();
+        if (passes) {
+            EXPECT_EQ(BuildOlderBlockRecord(g_OlderBlockListRows[0]), BuildOlderBlockRecord(typedRow));
+            continue;
+        }
         const bool address = c.col == kOlderColSourceAddr || c.col == kOlderColDestAddr;
         EXPECT_EQ(host.LastInfo(), "Error while compiling block 1. " +
                                        (address ? "The address " + std::string(c.file) + " is not valid. Please enter valid data."

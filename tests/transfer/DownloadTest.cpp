@@ -329,7 +329,7 @@ TEST_F(DownloadTest, AProjectSavesReopensCompilesAndDownloadsWithNoWindow) {
     g_IdbPaneRows[1].clear();
     g_szProductName = "QVX-S7";
     g_nDeviceId = 82;
-    std::vector<int> unreadable;
+    UnreadableCells unreadable;
     ASSERT_EQ(OpenNewerProject(folder + "Line 4.prj", ProjectOpenHooks(), unreadable), ProjectOpenResult::Opened);
     EXPECT_TRUE(unreadable.empty());
     ASSERT_EQ(LoadIdbImages(), 0);
