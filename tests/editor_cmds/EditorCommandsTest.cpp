@@ -52,6 +52,10 @@ protected:
     std::unique_ptr<CMainFrame> frame;
 
     void SetUp() override {
+        StartFrame();
+        ConfigureS7();
+    }
+    void StartFrame() {
         g_bProjectModified = g_bProjectSaved = g_bUntitled = 0;
         g_bNewBlockListEdited = g_bIdbModified = g_bCtrlWordDlgOK = g_bSaveAs = 0;
         g_bSlaveMode = 0;
@@ -64,7 +68,6 @@ protected:
         ASSERT_TRUE(frame->LoadFrame());
         frame->SetClientArea(1200, 800);
         frame->GoToProductLevel();
-        ConfigureS7();
     }
     void TearDown() override {
         frame.reset();
@@ -78,14 +81,14 @@ protected:
         ASSERT_NE(products, nullptr);
         ASSERT_TRUE(products->Tree()->UserSelect(Find(*products->Tree(), "QVX-S7")));
     }
-    void ConfigureS7() {
+    void ConfigureS7(const char* plc2 = kPlc2) {
         PickProduct();
         auto* com1 = dynamic_cast<CProtocolView*>(frame->GetSplitter().GetPane(0, 0));
         auto* com2 = dynamic_cast<CProtocolView*>(frame->GetSplitter().GetPane(0, 1));
         ASSERT_NE(com1, nullptr);
         ASSERT_NE(com2, nullptr);
         ASSERT_TRUE(com1->Tree()->UserSelect(Find(*com1->Tree(), kPlc1)));
-        ASSERT_TRUE(com2->Tree()->UserSelect(Find(*com2->Tree(), kPlc2)));
+        ASSERT_TRUE(com2->Tree()->UserSelect(Find(*com2->Tree(), plc2)));
         ASSERT_TRUE(frame->UserCommand(ID_CONFIGURE_PROJECT));
         ASSERT_NE(g_pNewBlockExView, nullptr);
         ASSERT_EQ(View().m_nBlockCount, 1);  // the default row
@@ -102,7 +105,7 @@ protected:
     // A complete block in the row: words from COM1 address to COM2 address.
     void Fill(int row, const std::string& words, const std::string& from, const std::string& to,
               const std::string& comment = "") {
-        const std::string cells[] = {"", words, kPlc1, "1", from, kPlc2, "2", to, "5", "", comment};
+        const std::string cells[] = {"", words, m_source, "1", from, m_dest, "2", to, "5", "", comment};
         for (int c = 1; c < kBlockListColumns; ++c)
             if (c != kColControlBit) View().SetCellText(row, c, cells[c]);
     }
@@ -112,7 +115,7 @@ protected:
             if (i > 0) {
                 ASSERT_TRUE(Run(ID_ADD_NEW_BLOCK)) << i;
             }
-            Fill(i, "10", platform::Format("H%04d", 1 + 10 * i), platform::Format("N007:%03d", 10 * i),
+            Fill(i, "10", platform::Format("H%04d", 1 + 10 * i), platform::Format(m_destFormat, 10 * i),
                  "block " + std::to_string(i + 1));
         }
         ASSERT_EQ(Rows(), count);
@@ -129,6 +132,19 @@ protected:
         return button->GetRect().top == cell.top && button->GetRect().right == cell.right;
     }
     std::string ProjectPath(const std::string& name) const { return tree.Path() + "QVX-S7/Projects/" + name; }
+    // A new frame on QVX-S7 with the Modbus RTU Slave on COM2: the editor in slave mode, each
+    // block from the slave port to the master.
+    void RestartAsSlave() {
+        TearDown();
+        StartFrame();
+        ConfigureS7("Modbus RTU Slave");
+        m_source = "Modbus RTU Slave";
+        m_dest = kPlc1;
+        m_destFormat = "H1%03d";
+    }
+    const char* m_source = kPlc1;
+    const char* m_dest = kPlc2;
+    const char* m_destFormat = "N007:%03d";
 };
 
 // ---------------------------------------------------------------------------------------
@@ -255,6 +271,89 @@ TEST_F(Commands, RemoveAndTheDeleteKeyNumberTheWholeListAnew) {
     ASSERT_TRUE(Run(ID_REMOVE_BLOCK));
     EXPECT_EQ(Rows(), 0);
     EXPECT_EQ(View().GetDlgItem(IDC_SOURCE_ADDR_BUTTON), nullptr);
+}
+
+// What the editor's commands write (Add, Insert, Paste, Remove and the Delete key number the
+// rows anew, the register address dialog writes an address) passes the block check and Save,
+// opens again as the person saw it, and reaches the unit as shown, in master and slave mode.
+TEST_F(Commands, WhatEveryCommandWritesPassesTheCheckAndSaveReopensAndIsSentAsShown) {
+    const struct {
+        const char* type;  // chosen in the register address dialog for the last row's destination
+        const char* address;
+        const char* key;
+    } modes[] = {{"Timer Preset", "T001P", "T001**P**"}, {"Holding Register", "H0002", "H0002****"}};
+    for (const auto& mode : modes) {
+        const bool slave = &mode != &modes[0];
+        SCOPED_TRACE(slave ? "slave" : "master");
+        if (slave) RestartAsSlave();
+        ASSERT_EQ(g_bSlaveMode, slave ? 1 : 0);
+        MakeBlocks(4);
+        Select(1);
+        ASSERT_TRUE(Run(ID_INSERT_BLOCK));
+        Fill(1, "4", "H0100", platform::Format(m_destFormat, 100));
+        Select(0);
+        ASSERT_TRUE(Run(ID_COPY_BLOCK));
+        Select(2);
+        ASSERT_TRUE(Run(ID_PASTE_BLOCK));
+        List().SetItemSelected(2, false);
+        ASSERT_TRUE(Run(ID_PASTE_BLOCK));
+        Select(3);
+        ASSERT_TRUE(Run(ID_REMOVE_BLOCK));
+        Select(0);
+        ASSERT_TRUE(List().UserKey(ui::VK_DELETE));
+        ASSERT_EQ(Rows(), 4);
+        ASSERT_EQ(Cell(3, kColControlBit), "3       ");
+        // The dialog's register on the last row: a timer's preset, its letter kept.
+        ASSERT_TRUE(List().UserClickCell(3, kColWords));
+        ui.ExpectModal(IDD_REGISTER_ADDRESS, [&](ui::Dialog& d) {
+            auto& types = d.Item<ui::ListControl>(IDC_REGISTER_TYPE);
+            ASSERT_TRUE(types.UserSelect(types.FindStringExact(-1, mode.type)));
+            d.UserClickButton(IDC_NUMBER_PART_UP);
+            d.UserClickButton(ui::IDOK);
+        });
+        ASSERT_TRUE(View().Item(IDC_DEST_ADDR_BUTTON).UserClick());
+        ASSERT_EQ(Cell(3, kColDestAddr), mode.address);
+
+        auto shown = [&] {
+            std::vector<std::vector<std::string>> rows;
+            for (int r = 0; r < Rows(); ++r) {
+                rows.emplace_back();
+                // The count as a number: the file keeps it at five digits.
+                rows.back().push_back(std::to_string(platform::Atoi(Cell(r, kColWords))));
+                for (int c = kColSourcePlc; c < kBlockListColumns; ++c) rows.back().push_back(platform::TrimRight(Cell(r, c)));
+            }
+            return rows;
+        };
+        auto sent = [&] {
+            std::vector<std::string> records;
+            for (const BlockRow& row : g_BlockListRows) records.push_back(BuildNewerBlockRecord(row, BlockLinks()));
+            return records;
+        };
+        for (int r = 0; r < Rows(); ++r) EXPECT_EQ(View().CompileBlock(r), 0) << r << ": " << View().GetInfoText();
+        const auto seen = shown();
+        const auto records = sent();
+        // The keys the unit gets name the registers shown.
+        EXPECT_EQ(records[3].substr(17, 9), mode.key);
+        EXPECT_EQ(records[0].substr(5, 9), "H0100****");
+        ui.ClearRecords();
+        ui.AnswerFileDialog(ProjectPath("renumbered.prj"));
+        ASSERT_TRUE(Run(ID_FILE_SAVE_PROJECT));
+        ASSERT_TRUE(ui.MessageBoxes().empty()) << LastBox();
+        ASSERT_EQ(g_bProjectModified, 0);
+        frame->LoadProjectFile(ProjectPath("renumbered.prj"));
+        ASSERT_TRUE(ui.MessageBoxes().empty()) << LastBox();
+        ASSERT_NE(g_pNewBlockExView, nullptr);
+        EXPECT_EQ(shown(), seen);
+        EXPECT_EQ(sent(), records);
+        for (int r = 0; r < Rows(); ++r) EXPECT_EQ(View().CompileBlock(r), 0) << r << ": " << View().GetInfoText();
+        ui.ExpectModal(IDD_REGISTER_ADDRESS, [&](ui::Dialog& d) {
+            auto& types = d.Item<ui::ListControl>(IDC_REGISTER_TYPE);
+            EXPECT_EQ(types.GetLBText(types.GetCurSel()), mode.type);
+            d.UserClickButton(ui::IDCANCEL);
+        });
+        ASSERT_TRUE(List().UserClickCell(3, kColWords));
+        ASSERT_TRUE(View().Item(IDC_DEST_ADDR_BUTTON).UserClick());
+    }
 }
 
 // ---------------------------------------------------------------------------------------

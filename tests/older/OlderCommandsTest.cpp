@@ -1,7 +1,11 @@
 // The older block list's block commands and saves, on the list in a window of its own.
 #include "OlderFixture.h"
 
+#include "compiler/ProjectImage.h"
 #include "projectfiles/OlderProjectFile.h"
+#include "projectfiles/OlderProjectReader.h"
+#include "projectfiles/ProjectOpenSteps.h"
+#include "platform/Text.h"
 #include "platform/Paths.h"
 #include "res/FrameResource.h"
 #include "res/StringTable.h"
@@ -107,6 +111,84 @@ TEST_F(OlderCommands, CopyAndPasteKeepTheTargetsNumberAndComment) {
     ASSERT_EQ(view->m_nBlockCount, 3);
     EXPECT_EQ(Row(2), (Cells{"3", "1", kModbus, "7", "H0001", kDf1, "1", "N007:000", "1", ""}));
     EXPECT_EQ(g_bBlockListEdited, 0);
+}
+
+// What the editor's commands write (Add, Insert, Paste and Remove number the rows anew, the
+// address dialog writes an address) passes the block check and Save, opens again as shown and
+// reaches the unit as shown, in master and in slave mode.
+TEST_F(OlderCommands, WhatEveryCommandWritesPassesTheCheckAndSaveReopensAndIsSentAsShown) {
+    const struct {
+        const char* com2;
+        const char *source, *dest, *from, *to;
+        const char* type;  // chosen in the address dialog for the first row's destination
+        const char *address, *key;
+    } modes[] = {{"102", kModbus, kDf1, "H0001", "N007:000", "Timer Preset", "T000P", "T000**P**"},
+                 {"104", "Modbus RTU Slave", kModbus, "H0001", "H1000", "Holding Register", "H0001", "H0001****"}};
+    for (const auto& mode : modes) {
+        SCOPED_TRACE(mode.com2);
+        if (&mode != &modes[0]) {
+            TearDown();
+            OlderTest::SetUp();
+            Configure("101", mode.com2);
+            Open();
+            g_bProjectOpen = 1;
+            ASSERT_EQ(g_bBlockExSlaveMode, 1);
+        }
+        auto fill = [&](int row) {
+            for (const auto& [col, text] : {std::pair{kOlderColSourcePlc, mode.source}, {kOlderColSourceAddr, mode.from},
+                                            {kOlderColDestPlc, mode.dest}, {kOlderColDestAddr, mode.to}})
+                view->SetCellText(row, col, text);
+        };
+        fill(0);
+        for (int r = 1; r < 4; ++r) {
+            view->OnAddNewBlock();
+            fill(r);
+            view->SetCellText(r, kOlderColWords, std::to_string(r + 1));
+        }
+        Select({1});
+        view->OnInsertBlock();
+        fill(1);
+        Select({0});
+        view->OnCopyBlock();
+        Select({2});
+        view->OnPasteBlock();
+        Select({});
+        view->OnPasteBlock();
+        Select({3});
+        view->OnRemoveBlock();
+        ASSERT_EQ(view->m_nBlockCount, 5);
+        ui.ExpectModal(IDD_ADDRESS, [&](ui::Dialog& d) {
+            auto& combo = d.Item<ui::ListControl>(IDC_ADDRESS_REGISTER);
+            ASSERT_TRUE(combo.UserSelect(combo.FindStringExact(-1, mode.type)));
+            d.UserClickButton(ui::IDOK);
+        });
+        ASSERT_TRUE(List().UserClickCell(0, kOlderColBlockNo));
+        ASSERT_TRUE(view->GetDlgItem(IDC_DEST_ADDR_BUTTON)->UserClick());
+        ASSERT_EQ(Cell(0, kOlderColDestAddr), mode.address);
+
+        for (int r = 0; r < view->m_nBlockCount; ++r) EXPECT_EQ(g_PlcRegisterTables.CompileCheckBlock(r), 0) << r << host.LastInfo();
+        const OlderBlockRows seen = g_OlderBlockListRows;
+        std::vector<std::string> records;
+        for (const OlderBlockRow& row : seen) records.push_back(BuildOlderBlockRecord(row));
+        EXPECT_EQ(records[0].substr(16, 9), mode.key);
+        const std::string path = tree.Path() + "QVX-00/Projects/renumbered.prj";
+        ui.AnswerFileDialog(path);
+        view->OnFileSave();
+        ASSERT_EQ(g_bBlockExUntitled, 0);
+        g_OlderBlockListRows.clear();
+        ASSERT_EQ(OpenOlderProject(path, ProjectOpenHooks{}), ProjectOpenResult::Opened);
+        ASSERT_EQ(g_OlderBlockListRows.size(), seen.size());
+        for (size_t r = 0; r < seen.size(); ++r) {
+            // The numbers by value: the file keeps them at the width of their fields.
+            for (int c = kOlderColWords; c < kOlderBlockColumns; ++c) {
+                const std::string& now = g_OlderBlockListRows[r][size_t(c)];
+                const bool number = c == kOlderColWords || c == kOlderColSourceId || c == kOlderColDestId || c == kOlderColRepeat;
+                if (number) EXPECT_EQ(platform::Atoi(now), platform::Atoi(seen[r][size_t(c)])) << r << "," << c;
+                else EXPECT_EQ(platform::TrimRight(now), platform::TrimRight(seen[r][size_t(c)])) << r << "," << c;
+            }
+            EXPECT_EQ(BuildOlderBlockRecord(g_OlderBlockListRows[r]), records[r]) << r;
+        }
+    }
 }
 
 TEST_F(OlderCommands, SaveOfANewProjectAsksForAFileAndSaveAsStampsBothDates) {

@@ -175,6 +175,35 @@ TEST_F(OlderTest, WhatTheCellRefusesTheBlockCheckRefuses) {
                                        (address ? "The address " + std::string(c.file) + " is not valid. Please enter valid data."
                                                 : std::string(c.fileMessage ? c.fileMessage : c.message)));
     }
+
+    // Host Link Compact Series (registers narrower than four characters): ranges untested, but
+    // only digits of the number system and no more than the unit's key holds.
+    Configure("101", "103");
+    Open();
+    const std::string kNoPrefix = "Invalid Prefix. Please enter valid data. To see details, click on 'Get PLC Address' Button.";
+    for (const auto& [typed, stored] : {std::pair{"dg18", ""}, {"dzz", ""}, {"w1fg", ""}, {"y387", ""}, {"d1234567890", ""},
+                                        {"d7999", "D7999"}, {"w1ff", "W1FF"}, {"d123456", "D123456"}}) {
+        SCOPED_TRACE(typed);
+        FillRow(0);
+        view->SetCellText(0, kOlderColDestPlc, "Host Link");
+        view->SetCellText(0, kOlderColDestAddr, "D0000");
+        host.infos.clear();
+        TypeIntoCell(0, kOlderColDestAddr, typed);
+        if (*stored) {
+            EXPECT_EQ(Cell(0, kOlderColDestAddr), stored);
+            EXPECT_EQ(g_PlcRegisterTables.CompileCheckBlock(0), 0) << host.LastInfo();
+            continue;
+        }
+        EXPECT_EQ(Cell(0, kOlderColDestAddr), "D0000");
+        EXPECT_TRUE(host.LastInfo() == kRange || host.LastInfo() == kNoPrefix) << host.LastInfo();
+        std::string file = typed;
+        for (char& ch : file) ch = char(std::toupper(static_cast<unsigned char>(ch)));
+        view->SetCellText(0, kOlderColDestAddr, file);
+        EXPECT_EQ(g_PlcRegisterTables.CompileCheckBlock(0), 1);
+        EXPECT_TRUE(host.LastInfo() == "Invalid Prefix" ||
+                    host.LastInfo() == "Error while compiling block 1. The address " + file + " is not valid. Please enter valid data.")
+            << host.LastInfo();
+    }
 }
 
 // Opened on an address that carries a bit (read from a file), the dialog shows the word:
