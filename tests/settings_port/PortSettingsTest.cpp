@@ -288,6 +288,27 @@ TEST_F(PortSettings, OneValueWithinItsRangeRefusedWithAMessageWhenOutside) {
     EXPECT_EQ(g_bBlockListEdited, 1);
 }
 
+TEST_F(PortSettings, AValueIsTakenAsAWholeNumberWithBlanksAndSign) {
+    Special(1, 1, 999, "Retries");
+    const struct { const char* typed; int stored; } cases[] = {  // 0: refused; the edit takes 3 characters
+        {"+7", 7}, {" 7", 7}, {"7 ", 7}, {"700", 700}, {" 700", 70}, {"+700", 70}, {"7o", 0}, {"1 2", 0}};
+    for (const auto& c : cases) {
+        g_ProjectSettings.g_anAdvSetting1[2] = 5;
+        ui.ClearRecords();
+        ui.ExpectModal(IDD_PLC_ADVANCE_SETTING, [&](ui::Dialog& d) {
+            d.Item(IDC_ADV_VALUE1).UserType(c.typed);
+            d.UserClickButton(ui::IDOK);
+            EXPECT_EQ(d.IsEnded(), c.stored != 0) << c.typed;
+            if (!d.IsEnded()) d.UserClickButton(ui::IDCANCEL);
+        });
+        CPlcAdvanceSettingDlg dlg;
+        dlg.m_nPort = 1;
+        dlg.DoModal();
+        EXPECT_EQ(g_ProjectSettings.g_anAdvSetting1[2], c.stored ? c.stored : 5) << c.typed;
+        EXPECT_EQ(ui.MessageBoxes().size(), c.stored ? 0u : 1u) << c.typed;
+    }
+}
+
 TEST_F(PortSettings, AYesNoValueAndTwoValuesOnPortTwo) {
     const char* file =
         "[Plc Info]\r\nSpecialData=2\r\n";
