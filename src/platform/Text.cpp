@@ -12,9 +12,18 @@ namespace {
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
 }  // namespace
 
-bool IsWholeNumber(const std::string& text) {
-    const size_t from = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
-    return text.size() > from && text.find_first_not_of("0123456789", from) == std::string::npos;
+std::optional<int> WholeNumber(const std::string& text) {
+    const std::string t = Trim(text);
+    const size_t from = !t.empty() && (t[0] == '-' || t[0] == '+') ? 1 : 0;
+    if (t.size() == from || t.find_first_not_of("0123456789", from) != std::string::npos) return std::nullopt;
+    long long n = 0;
+    for (size_t i = from; i < t.size(); ++i) {
+        n = n * 10 + (t[i] - '0');
+        if (n > static_cast<long long>(INT_MAX) + 1) return std::nullopt;  // Atoi would saturate
+    }
+    if (t[0] == '-') n = -n;
+    if (n > INT_MAX) return std::nullopt;
+    return static_cast<int>(n);
 }
 
 int Atoi(const std::string& text) {

@@ -1,5 +1,6 @@
 #pragma once
 // Small text helpers with the C library's and the old string class's semantics.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,8 +9,10 @@ namespace platform {
 // atoi: leading blanks, an optional sign, then decimal digits; 0 when there are none.
 // Saturates instead of overflowing.
 int Atoi(const std::string& text);
-// A whole decimal number and nothing else: an optional sign, then digits ("5x" and "" are not).
-bool IsWholeNumber(const std::string& text);
+// A typed whole number, as every number field of the settings dialogs takes it: blanks
+// around it, an optional sign, decimal digits and nothing else ("5x", "1 2" and "" are not),
+// within int. Its value is the one Atoi reads, so a field that takes a text stores exactly it.
+std::optional<int> WholeNumber(const std::string& text);
 
 std::string TrimLeft(const std::string& text);   // blanks, tabs, line breaks
 std::string TrimRight(const std::string& text);

@@ -271,16 +271,16 @@ void CControlWordExDlg::OnCancelButton() {
 
 void CControlWordExDlg::OnKillFocusStationId() {
     // Trailing text ("7o") is refused as well: it would be stored as the number it starts with.
-    const int n = GetDlgItemInt(IDC_CW_STATION_ID);
-    if (!platform::IsWholeNumber(GetDlgItemText(IDC_CW_STATION_ID)) || n < 1 || n > 255) {
+    const std::optional<int> n = platform::WholeNumber(GetDlgItemText(IDC_CW_STATION_ID));
+    if (!n || *n < 1 || *n > 255) {
         ui::MessageBox("Station ID Range is 1-255.Please enter valid data.", "", ui::MB_OK | ui::MB_ICONINFORMATION);
         SetDlgItemText(IDC_CW_STATION_ID, "1");
     }
 }
 
 void CControlWordExDlg::OnKillFocusWords() {
-    const int n = GetDlgItemInt(IDC_CW_WORDS);
-    if (!platform::IsWholeNumber(GetDlgItemText(IDC_CW_WORDS)) || n < 1 || n > 16) {
+    const std::optional<int> n = platform::WholeNumber(GetDlgItemText(IDC_CW_WORDS));
+    if (!n || *n < 1 || *n > 16) {
         ui::MessageBox("#Words Range is 1-16.Please enter valid data", "", ui::MB_OK | ui::MB_ICONINFORMATION);
         SetDlgItemText(IDC_CW_WORDS, "1");
     }

@@ -122,8 +122,8 @@ void CPlcAdvanceSettingDlg::OnOK() {
     // its range and gets the focus; nothing is stored.
     const int checked = n >= 1 && n <= 3 ? n : 0;
     for (int i = 1; i <= checked; ++i) {
-        const int v = platform::Atoi(text[i - 1]);
-        if (!platform::IsWholeNumber(text[i - 1]) || v < sp.Min(i) || v > sp.Max(i)) {
+        const std::optional<int> v = platform::WholeNumber(text[i - 1]);
+        if (!v || *v < sp.Min(i) || *v > sp.Max(i)) {
             ui::MessageBox(platform::Format("Please enter the valid value betwwen this range (%d - %d)",
                                             sp.Min(i), sp.Max(i)),
                            "Invalid Value", ui::MB_OK | ui::MB_ICONINFORMATION);

@@ -27,6 +27,12 @@ void PropertyPage::DestroyPage() {
     AttachPeer(nullptr);
 }
 
+bool PropertyPage::UserKey(Control* control, int vk) {
+    if (vk != VK_ESCAPE || !m_sheet || !IsLive()) return Dialog::UserKey(control, vk);
+    if (Window::UserKey(control, vk)) return true;  // the page's own key-down handler took it
+    return m_sheet->UserKey(nullptr, vk);
+}
+
 namespace {
 
 DialogTemplate SheetTemplate(const std::string& caption) {

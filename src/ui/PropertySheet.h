@@ -3,7 +3,7 @@
 // Pages are dialogs of their own template; a page's controls are made and its
 // OnInitDialog runs when it is first shown, and again when it is shown after it was
 // removed and added. Leaving a page runs its OnKillActive (false keeps it), showing one
-// runs OnSetActive.
+// runs OnSetActive. Escape in a page closes the sheet as Cancel does.
 #include <string>
 #include <vector>
 
@@ -25,6 +25,8 @@ public:
     // The sheet's OK and Cancel reach every page whose window exists.
     void OnOK() override {}
     void OnCancel() override {}
+    // Escape anywhere in a page is the sheet's, as on its tab row: it closes the sheet.
+    bool UserKey(Control* control, int vk) override;
 
     // The sheet's calls.
     void CreatePage(PropertySheet* sheet);

@@ -7,7 +7,9 @@
 #include <QTabBar>
 #include <QTest>
 #include <QImage>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <algorithm>
 #include <string>
 
@@ -181,6 +183,48 @@ TEST_F(PortSettingsScreens, EveryPortSettingsScreen) {
     EXPECT_EQ(saved.size(), 4u);  // port settings, advance settings, Extended Setup, sheet
     saved.push_back(shots + "/sheet-page3.png");
     for (const std::string& shot : saved) EXPECT_GT(DarkPixels(shot), 100) << shot << ": no text drawn";
+}
+
+// Escape to the window closes the sheet at the first press, wherever the focus is: the tab
+// row, a button of the General page, a port page's list or its time-out field.
+TEST_F(PortSettingsScreens, EscapeClosesTheSheetWhereverTheFocusIs) {
+    g_PlcRegisterTables.g_strPlc1Inf = dir.Write("Plc/alpha.inf", kPlcFile);
+    g_ProjectSettings = CProjectSettings();
+    g_PlcSheetServices.communication = [] {};
+    const struct { int page; const char* what; } places[] = {
+        {0, "tabs"}, {0, "Save"}, {0, "Communication"}, {1, "list"}, {2, "timeout"}};
+    for (const auto& place : places) {
+        SCOPED_TRACE(place.what);
+        bool closed = false;
+        backend.SetShownHook([&](ui::Dialog& d) {
+            auto& sheet = dynamic_cast<CPLCSheet&>(d);
+            QWidget* top = QApplication::activeModalWidget();
+            ASSERT_NE(top, nullptr);
+            sheet.UserSelectPage(place.page);
+            backend.ProcessPendingEvents();
+            const std::string what = place.what;
+            QWidget* target = nullptr;
+            for (QWidget* w : top->findChildren<QWidget*>()) {
+                if (!w->isVisible()) continue;
+                auto* button = qobject_cast<QPushButton*>(w);
+                if ((what == "tabs" && qobject_cast<QTabBar*>(w)) || (what == "list" && qobject_cast<QComboBox*>(w)) ||
+                    (what == "timeout" && qobject_cast<QLineEdit*>(w)) ||
+                    (button && button->text().toStdString() == what))
+                    target = w;
+            }
+            ASSERT_NE(target, nullptr);
+            target->setFocus(Qt::TabFocusReason);
+            backend.ProcessPendingEvents();
+            ASSERT_EQ(QApplication::focusWidget(), target);
+            QTest::keyClick(top->windowHandle(), Qt::Key_Escape);
+            backend.ProcessPendingEvents();
+            closed = !d.IsLive();
+            if (d.IsLive()) sheet.UserClose();
+        });
+        RunCommunicationSettingSheet();
+        EXPECT_TRUE(closed);
+    }
+    g_PlcSheetServices = PlcSheetServices();
 }
 
 // The advance values typed through the window as X delivers keys, then Enter: a value that is

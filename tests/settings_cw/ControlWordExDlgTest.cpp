@@ -189,27 +189,29 @@ TEST_F(ControlWordTest, NewerStationIdAndWordCountAreCheckedWhenLeft) {
     RunEx(1, [&](ExDlg& d) {
         const std::string station = "Station ID Range is 1-255.Please enter valid data.";
         const std::string words = "#Words Range is 1-16.Please enter valid data";
-        for (const char* bad : {"256", "0", "-3", "7o"}) {
+        for (const char* bad : {"256", "0", "-3", "7o", "700", " 700", "+700"}) {
             Type(d, IDC_CW_STATION_ID, bad);
             Leave(d, IDC_CW_PLC1_REGISTER);
             EXPECT_EQ(Text(d, IDC_CW_STATION_ID), "1") << bad;
         }
-        Type(d, IDC_CW_STATION_ID, "255");
-        Leave(d, IDC_CW_PLC1_REGISTER);
-        EXPECT_EQ(Text(d, IDC_CW_STATION_ID), "255");
-        for (const char* bad : {"0", "17", "-1", "7o"}) {
+        for (const char* good : {"+7", " 7", "7 ", "255"}) {
+            Type(d, IDC_CW_STATION_ID, good);
+            Leave(d, IDC_CW_PLC1_REGISTER);
+            EXPECT_EQ(Text(d, IDC_CW_STATION_ID), good);
+        }
+        for (const char* bad : {"0", "17", "-1", "7o", "700", " 700", "+700"}) {
             Type(d, IDC_CW_WORDS, bad);
             Leave(d, IDC_CW_PLC1_REGISTER);
             EXPECT_EQ(Text(d, IDC_CW_WORDS), "1") << bad;
         }
-        for (const char* good : {"1", "16"}) {
+        for (const char* good : {"+7", " 7", "7 ", "1", "16"}) {
             Type(d, IDC_CW_WORDS, good);
             Leave(d, IDC_CW_PLC1_REGISTER);
             EXPECT_EQ(Text(d, IDC_CW_WORDS), good);
         }
-        ASSERT_EQ(ui.MessageBoxes().size(), 8u);
-        for (size_t i = 0; i < 8; ++i) {
-            EXPECT_EQ(ui.MessageBoxes()[i].text, i < 4 ? station : words);
+        ASSERT_EQ(ui.MessageBoxes().size(), 14u);
+        for (size_t i = 0; i < 14; ++i) {
+            EXPECT_EQ(ui.MessageBoxes()[i].text, i < 7 ? station : words);
             EXPECT_EQ(ui.MessageBoxes()[i].caption, "Quorvex");
             EXPECT_EQ(ui.MessageBoxes()[i].flags, ui::MB_OK | ui::MB_ICONINFORMATION);
         }

@@ -199,6 +199,13 @@ TEST_F(ExtendedSetup, ANumberIsSentAsShownOrRefused) {
         {{"Count", "1", "1", "0", "", "300", "0", "0", "0"}, "255", {255}, nullptr},
         {{"Count", "1", "1", "0", "", "300", "0", "0", "0"}, "300", {}, nullptr},  // past one byte
         {{"Offset", "1", "1", "0", "", "10", "-10", "0", "0"}, "-5", {}, nullptr},  // shown back as 251
+        {{"Count", "2", "1", "0", "", "1000", "0", "0", "0"}, "+7", {7, 0}, nullptr},
+        {{"Count", "2", "1", "0", "", "1000", "0", "0", "0"}, " 7", {7, 0}, nullptr},
+        {{"Count", "2", "1", "0", "", "1000", "0", "0", "0"}, "7 ", {7, 0}, nullptr},
+        {{"Count", "2", "1", "0", "", "1000", "0", "0", "0"}, "700", {188, 2}, nullptr},
+        {{"Count", "2", "1", "0", "", "1000", "0", "0", "0"}, " 700", {188, 2}, nullptr},
+        {{"Count", "2", "1", "0", "", "1000", "0", "0", "0"}, "+700", {188, 2}, nullptr},
+        {{"Count", "2", "1", "0", "", "1000", "0", "0", "0"}, "7 0", {}, "Please enter the valid value betwwen this range (0 - 1000)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.item[0] + " '" + c.typed + "'");
@@ -226,7 +233,7 @@ TEST_F(ExtendedSetup, ANumberIsSentAsShownOrRefused) {
         ASSERT_EQ(g.g_nExtSetupLen1, int(c.bytes.size()));
         for (size_t b = 0; b < c.bytes.size(); ++b) EXPECT_EQ(g.g_abExtSetup1[b], c.bytes[b]) << "byte " << b;
         ui.ExpectModal(IDD_RUNTIME_DIALOG, [&](ui::Dialog& d) {
-            EXPECT_EQ(ItemControl(d, 1).GetWindowText(), c.typed);
+            EXPECT_EQ(ItemControl(d, 1).GetWindowText(), std::to_string(std::atoi(c.typed)));
             d.UserClickButton(ui::IDCANCEL);
         });
         RunExtendedSetup(nullptr, 1);

@@ -288,6 +288,27 @@ TEST_F(PortSettings, OneValueWithinItsRangeRefusedWithAMessageWhenOutside) {
     EXPECT_EQ(g_bBlockListEdited, 1);
 }
 
+TEST_F(PortSettings, AValueIsTakenAsAWholeNumberWithBlanksAndSign) {
+    Special(1, 1, 999, "Retries");
+    const struct { const char* typed; int stored; } cases[] = {  // 0: refused; the edit takes 3 characters
+        {"+7", 7}, {" 7", 7}, {"7 ", 7}, {"700", 700}, {" 700", 70}, {"+700", 70}, {"7o", 0}, {"1 2", 0}};
+    for (const auto& c : cases) {
+        g_ProjectSettings.g_anAdvSetting1[2] = 5;
+        ui.ClearRecords();
+        ui.ExpectModal(IDD_PLC_ADVANCE_SETTING, [&](ui::Dialog& d) {
+            d.Item(IDC_ADV_VALUE1).UserType(c.typed);
+            d.UserClickButton(ui::IDOK);
+            EXPECT_EQ(d.IsEnded(), c.stored != 0) << c.typed;
+            if (!d.IsEnded()) d.UserClickButton(ui::IDCANCEL);
+        });
+        CPlcAdvanceSettingDlg dlg;
+        dlg.m_nPort = 1;
+        dlg.DoModal();
+        EXPECT_EQ(g_ProjectSettings.g_anAdvSetting1[2], c.stored ? c.stored : 5) << c.typed;
+        EXPECT_EQ(ui.MessageBoxes().size(), c.stored ? 0u : 1u) << c.typed;
+    }
+}
+
 TEST_F(PortSettings, AYesNoValueAndTwoValuesOnPortTwo) {
     const char* file =
         "[Plc Info]\r\nSpecialData=2\r\n";
@@ -437,6 +458,25 @@ TEST_F(PortSettings, LeavingOrClosingAPortPageStoresIt) {
     EXPECT_EQ(g_ProjectSettings.g_anPortTimeout[2], 12);
     EXPECT_EQ(g_ProjectSettings.g_anPortSettings[0][kPortBaud], 0);  // never shown
     EXPECT_EQ(g_bProjectModified, 0);
+}
+
+TEST_F(PortSettings, EscapeClosesTheSheetWhereverTheFocusIs) {
+    g_PlcSheetServices.communication = [] {};
+    const struct { int page, id; } places[] = {  // page -1: the sheet's own tab row
+        {-1, ui::AFX_IDC_TAB_CONTROL}, {0, IDC_SHEET_SAVE}, {0, IDC_COMMUNICATION},
+        {2, IDC_PORT_TIMEOUT},         {2, IDC_BAUD_RATE},  {3, IDC_PARITY_BIT}};
+    for (const auto& place : places) {
+        ui.ExpectModal(0, [&](ui::Dialog& d) {
+            auto& sheet = dynamic_cast<CPLCSheet&>(d);
+            if (place.page >= 0) sheet.UserSelectPage(place.page);
+            ui::Window& owner = place.page < 0 ? static_cast<ui::Window&>(sheet) : *sheet.GetPage(place.page);
+            owner.Item(place.id).UserKey(ui::VK_ESCAPE);
+            EXPECT_TRUE(sheet.IsEnded()) << place.id;
+            EXPECT_EQ(sheet.GetResult(), ui::IDCANCEL) << place.id;
+        });
+        RunCommunicationSettingSheet();
+    }
+    g_PlcSheetServices = PlcSheetServices();
 }
 
 TEST_F(PortSettings, PageCountAddsAndRemovesPortPages) {
