@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <functional>
 
 #include "HeadlessUi.h"
 #include "ProjectFingerprint.h"
@@ -237,6 +238,50 @@ TEST_F(OlderFrame, OnlyTheFileOfTheOpenProjectIsHeld) {
     EXPECT_TRUE(platform::FileExists(mux));
     EXPECT_EQ(g_bProjectOpen, 0);
     EXPECT_TRUE(testsupport::OtherProgramsLock::Free(mux));
+}
+
+// A cell whose text is refused in the info window ends the command that left it (the toolbar's
+// Save, Ctrl+S, Ctrl+D, Save As, Insert and Copy Block): nothing is saved, downloaded, asked,
+// inserted or copied, and the cell keeps its text. The next press runs.
+TEST_F(OlderFrame, ACommandLeavingACellRefusedInTheInfoWindowEndsThere) {
+    NewProject("Modbus RTU Master", "DF1 Full Duplex");
+    CBlockExView* list = FillBlockOne();
+    const std::string path = Projects() + "kept.prj";
+    ui.AnswerFileDialog(path);
+    ASSERT_TRUE(frame->UserCommand(ID_FILE_SAVE_PROJECT));
+    const std::string saved = tree.Read("QVX-00/Projects/kept.prj");
+    const std::function<void()> presses[] = {
+        [&] { frame->UserCommand(ID_FILE_SAVE_PROJECT); },  // the toolbar button
+        [&] { frame->UserAccelerator(ui::FCONTROL, 'S'); },
+        [&] { frame->UserAccelerator(ui::FCONTROL, 'D'); },
+        [&] { frame->UserCommand(ID_FILE_SAVE_PROJECT_AS); },
+        [&] { list->GetListCtrl().SetItemSelected(0, true), frame->UserCommand(ID_INSERT_BLOCK); },
+        [&] { list->GetListCtrl().SetItemSelected(0, true), frame->UserCommand(ID_COPY_BLOCK); },
+    };
+    const struct { int col; const char* typed; const char* kept; } cells[] = {
+        {kOlderColSourceId, "300", "1"}, {kOlderColSourceAddr, "h99999", "H0001"}, {kOlderColWords, "99", "8"}};
+    for (const auto& press : presses)
+        for (const auto& cell : cells) {
+            SCOPED_TRACE(std::string(cell.typed) + " then press " + std::to_string(&press - presses));
+            list->SetInfoText(" ");
+            ui.ClearRecords();
+            g_bBlockListEdited = 1;
+            ASSERT_TRUE(list->GetListCtrl().UserClickCell(0, cell.col));
+            ui::Control* edit = list->GetDlgItem(IDC_BLOCK_CELL_EDIT);
+            ASSERT_NE(edit, nullptr);
+            ASSERT_TRUE(edit->UserType(cell.typed));
+            press();
+            EXPECT_NE(list->GetInfoText().find("Please enter valid data"), std::string::npos) << list->GetInfoText();
+            EXPECT_EQ(list->GetCellText(0, cell.col), cell.kept);
+            EXPECT_TRUE(ui.Modals().empty());
+            EXPECT_TRUE(ui.FileDialogsShown().empty());
+            EXPECT_EQ(list->m_nBlockCount, 1);
+            EXPECT_EQ(g_nCopyRow, -1);
+            EXPECT_EQ(g_bBlockListEdited, 1);
+            EXPECT_EQ(tree.Read("QVX-00/Projects/kept.prj"), saved);
+        }
+    ASSERT_TRUE(frame->UserAccelerator(ui::FCONTROL, 'S'));
+    EXPECT_EQ(g_bBlockListEdited, 0);
 }
 
 TEST_F(OlderFrame, ClosingTheWindowSavesTheOlderRows) {
