@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 
 #include <cstring>
-#include <functional>
 
 #include "HeadlessUi.h"
 #include "ProjectFingerprint.h"
@@ -246,41 +245,30 @@ TEST_F(OlderFrame, OnlyTheFileOfTheOpenProjectIsHeld) {
 TEST_F(OlderFrame, ACommandLeavingACellRefusedInTheInfoWindowEndsThere) {
     NewProject("Modbus RTU Master", "DF1 Full Duplex");
     CBlockExView* list = FillBlockOne();
-    const std::string path = Projects() + "kept.prj";
-    ui.AnswerFileDialog(path);
+    ui.AnswerFileDialog(Projects() + "kept.prj");
     ASSERT_TRUE(frame->UserCommand(ID_FILE_SAVE_PROJECT));
     const std::string saved = tree.Read("QVX-00/Projects/kept.prj");
-    const std::function<void()> presses[] = {
-        [&] { frame->UserCommand(ID_FILE_SAVE_PROJECT); },  // the toolbar button
-        [&] { frame->UserAccelerator(ui::FCONTROL, 'S'); },
-        [&] { frame->UserAccelerator(ui::FCONTROL, 'D'); },
-        [&] { frame->UserCommand(ID_FILE_SAVE_PROJECT_AS); },
-        [&] { list->GetListCtrl().SetItemSelected(0, true), frame->UserCommand(ID_INSERT_BLOCK); },
-        [&] { list->GetListCtrl().SetItemSelected(0, true), frame->UserCommand(ID_COPY_BLOCK); },
-    };
+    // The toolbar button or menu item (no key), or the key with Ctrl.
+    const struct { char key; int command; } presses[] = {{0, ID_FILE_SAVE_PROJECT}, {'S', 0}, {'D', 0},
+                                                         {0, ID_FILE_SAVE_PROJECT_AS}, {0, ID_INSERT_BLOCK}, {0, ID_COPY_BLOCK}};
     const struct { int col; const char* typed; const char* kept; } cells[] = {
         {kOlderColSourceId, "300", "1"}, {kOlderColSourceAddr, "h99999", "H0001"}, {kOlderColWords, "99", "8"}};
     for (const auto& press : presses)
         for (const auto& cell : cells) {
-            SCOPED_TRACE(std::string(cell.typed) + " then press " + std::to_string(&press - presses));
+            SCOPED_TRACE(std::string(cell.typed) + " then " + std::to_string(press.key ? press.key : press.command));
             list->SetInfoText(" ");
             ui.ClearRecords();
-            g_bBlockListEdited = 1;
             ASSERT_TRUE(list->GetListCtrl().UserClickCell(0, cell.col));
-            ui::Control* edit = list->GetDlgItem(IDC_BLOCK_CELL_EDIT);
-            ASSERT_NE(edit, nullptr);
-            ASSERT_TRUE(edit->UserType(cell.typed));
-            press();
+            list->GetListCtrl().SetItemSelected(0, true);
+            ASSERT_TRUE(list->GetDlgItem(IDC_BLOCK_CELL_EDIT)->UserType(cell.typed));
+            press.key ? frame->UserAccelerator(ui::FCONTROL, press.key) : frame->UserCommand(press.command);
             EXPECT_NE(list->GetInfoText().find("Please enter valid data"), std::string::npos) << list->GetInfoText();
             EXPECT_EQ(list->GetCellText(0, cell.col), cell.kept);
-            EXPECT_TRUE(ui.Modals().empty());
-            EXPECT_TRUE(ui.FileDialogsShown().empty());
-            EXPECT_EQ(list->m_nBlockCount, 1);
-            EXPECT_EQ(g_nCopyRow, -1);
-            EXPECT_EQ(g_bBlockListEdited, 1);
+            EXPECT_TRUE(ui.Modals().empty() && ui.FileDialogsShown().empty());
+            EXPECT_TRUE(list->m_nBlockCount == 1 && g_nCopyRow == -1 && g_bBlockListEdited == 1);
             EXPECT_EQ(tree.Read("QVX-00/Projects/kept.prj"), saved);
         }
-    ASSERT_TRUE(frame->UserAccelerator(ui::FCONTROL, 'S'));
+    ASSERT_TRUE(frame->UserAccelerator(ui::FCONTROL, 'S'));  // pressed again: saved
     EXPECT_EQ(g_bBlockListEdited, 0);
 }
 
