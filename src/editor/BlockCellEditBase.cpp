@@ -36,13 +36,14 @@ bool CBlockCellEditBase::IsCommentCell() const {
     return col == m_nCommentCol;
 }
 
-void CBlockCellEditBase::StoreComment(int row, int col, const std::string& text, size_t longest) {
+bool CBlockCellEditBase::StoreComment(int row, int col, const std::string& text, size_t longest) {
     if (text.size() > longest) {
         View()->ReportInfo("The comment is too long. A comment may hold at most " + std::to_string(longest) +
                            " characters. Please enter valid data.");
-        return;
+        return false;
     }
     View()->SetCellText(row, col, text);
+    return true;
 }
 
 void CBlockCellEditBase::OnChange() {
@@ -81,7 +82,7 @@ void CBlockCellEditBase::OnKillFocus() {
     ui::Control* edit = GetControl();
     if (!edit || m_bStoring) return;
     m_bStoring = true;
-    Store(edit->GetWindowText());
+    if (!Store(edit->GetWindowText())) m_bRefused = true;
     m_bStoring = false;
     DestroyWindow();
 }

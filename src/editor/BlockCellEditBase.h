@@ -57,6 +57,13 @@ public:
     // Enter and Tab store and go on to the next cell; Escape puts the cell's text back.
     void OnKeyDown(int vk);
     void OnKillFocus();
+    // Whether the entry stored since the last call was refused (its reason shown in the info
+    // window or a message box); the record is cleared.
+    bool TakeRefusal() {
+        const bool refused = m_bRefused;
+        m_bRefused = false;
+        return refused;
+    }
 
     // The full form of an address of a register of the port: the register's prefix, the
     // number part at least as wide as its lowest text, the colon and slash parts filled
@@ -72,16 +79,19 @@ protected:
     bool IsCommentCell() const;
     // The comment typed into the cell, when the project file keeps that many characters
     // (an empty one clears the cell); a longer one is refused with a message rather than
-    // cut when the project is saved.
-    void StoreComment(int row, int col, const std::string& text, size_t longest);
+    // cut when the project is saved. False when refused.
+    bool StoreComment(int row, int col, const std::string& text, size_t longest);
 
     virtual bool KeepsCharacter(char ch) const = 0;
-    virtual void Store(std::string text) = 0;
+    // Checks and writes the entry into its cell; false when it was refused with a message
+    // (the cell keeps its text). A blank entry is no refusal: the cell just keeps its text.
+    virtual bool Store(std::string text) = 0;
 
 private:
     unsigned m_nStyles;
     int m_nCommentCol;
     bool m_bStoring = false;
+    bool m_bRefused = false;
 };
 
 class CBlockCellComboBase : public CBlockCellControl {

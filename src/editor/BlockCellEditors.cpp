@@ -30,15 +30,12 @@ bool CBlockCellEdit::KeepsCharacter(char ch) const {
 
 void CBlockCellEdit::EditCell(int row, int col) { m_pView->BeginCellEdit(row, col); }
 
-void CBlockCellEdit::Store(std::string text) {
+bool CBlockCellEdit::Store(std::string text) {
     const int row = g_nBlockEditRow, col = g_nBlockEditCol;
-    if (col == kOlderColComment) {
-        StoreComment(row, col, text, kCommentWidth);
-        return;
-    }
+    if (col == kOlderColComment) return StoreComment(row, col, text, kCommentWidth);
     text = RemoveTrailingBlanks(text);
-    if (text.empty()) return;  // the cell keeps its text
-    if (g_PlcRegisterTables.ValidateBlockEntry(text) != 0) return;  // the reason is in the info window
+    if (text.empty()) return true;  // the cell keeps its text
+    if (g_PlcRegisterTables.ValidateBlockEntry(text) != 0) return false;  // the reason is in the info window
     if (col == kOlderColSourceAddr || col == kOlderColDestAddr) {
         const std::string plc = m_pView->GetCellText(row, col == kOlderColSourceAddr ? kOlderColSourcePlc : kOlderColDestPlc);
         const CPlcRegisterTables& t = g_PlcRegisterTables;
@@ -46,6 +43,7 @@ void CBlockCellEdit::Store(std::string text) {
         if (plc == t.g_strPLC2Name) text = CanonicalAddress(text, 2);
     }
     m_pView->SetCellText(row, col, text);
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------

@@ -24,7 +24,7 @@ private:
     // Digits, capitals, ':' and '/'.
     bool KeepsCharacter(char ch) const override;
     void EditCell(int row, int col) override;
-    void Store(std::string text) override;
+    bool Store(std::string text) override;
     CBlockExView* m_pView = nullptr;
 };
 

@@ -114,6 +114,7 @@ void CBlockExView::OnFileSave() {
 }
 
 void CBlockExView::OnFileSaveAs() {
+    if (!StoreCellControls()) return;  // a pending entry is checked and written first
     blockview::SaveProjectAs(*this, AskSavePath, [this](const std::string& path) {
         CProjectSettings& s = g_ProjectSettings;
         SaveFlags before;
@@ -220,7 +221,7 @@ void CBlockExView::OnInsertBlock() {
     const std::vector<int> selected = RowsForInsert();
     if (selected.empty()) return;
     // An open editor stores its entry on its own row first; the buttons stay where they are.
-    CloseCellEditors();
+    if (!CloseCellEditors()) return;
     const int k = selected.back();
     PutNewRow(k, k + 1);
     ui::ListView& list = GetListCtrl();
@@ -251,7 +252,7 @@ void CBlockExView::OnCopyBlock() {
     ui::WaitCursor wait;
     const std::vector<int> selected = RowsForCopy(g_nCopyRow);
     if (selected.empty()) return;
-    CloseCellEditors();
+    if (!CloseCellEditors()) return;  // a refused entry ends the copy; nothing is copied
     const int row = selected.back();
     for (int c = 1; c <= 8; ++c) g_BlockClipboard[c - 1] = GetCellText(row, c);
     g_nCopyRow = row;

@@ -91,9 +91,12 @@ ui::Rect CBlockListView::CellRect(int row, int col) const {
     return ControlToWindow(list, list.GetSubItemRect(row, col));
 }
 
-void CBlockListView::CloseCellEditors() {
+bool CBlockListView::CloseCellEditors() {
+    const int boxes = ui::MessageBoxesShown();
+    m_CellEditor.TakeRefusal();  // only what this close stores counts
     m_CellEditor.DestroyWindow();
     m_CellList.DestroyWindow();
+    return !m_CellEditor.TakeRefusal() && ui::MessageBoxesShown() == boxes;
 }
 
 void CBlockListView::DestroyAddressButtons() {
@@ -107,9 +110,9 @@ void CBlockListView::DestroyCellControls() {
 }
 
 bool CBlockListView::StoreCellControls() {
-    const int boxes = ui::MessageBoxesShown();
-    DestroyCellControls();
-    return ui::MessageBoxesShown() == boxes;
+    const bool stored = CloseCellEditors();
+    DestroyAddressButtons();
+    return stored;
 }
 
 void CBlockListView::OpenCellEdit(int row, int col, int rightInset, int limit) {

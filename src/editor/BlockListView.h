@@ -47,8 +47,9 @@ public:
     // Takes away the open editor (which stores its entry first) and the address buttons.
     void DestroyCellControls();
     // What a command (toolbar, menu, key) does first: an editor still open stores its text, as
-    // leaving it does. False when the text was refused with a message: the press ends there, as
-    // a dialog button's does, and the person sees the corrected cell before pressing again.
+    // leaving it does. False when the text was refused with a message, in a message box or in
+    // the info window alike: the press ends there, as a dialog button's does, and the person
+    // sees the corrected cell before pressing again.
     bool StoreCellControls();
     void DestroyAddressButtons();
     void OnContextMenu(const ui::Event& event);
@@ -82,8 +83,9 @@ protected:
     std::vector<int> RowsForInsert();
     // The cell's rectangle in the view.
     ui::Rect CellRect(int row, int col) const;
-    // Closes the open editor or list (which stores its entry on its own cell first).
-    void CloseCellEditors();
+    // Closes the open editor or list (which stores its entry on its own cell first); false
+    // when the entry was refused with a message (the cell keeps its text).
+    bool CloseCellEditors();
     // The edit over the cell less rightInset pixels on the right, and the PLC-name list
     // over the cell with room to drop down.
     void OpenCellEdit(int row, int col, int rightInset, int limit);

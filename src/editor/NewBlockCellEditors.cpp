@@ -45,17 +45,14 @@ std::string CNewBlockCellEdit::FullAddress(const std::string& text, int port) {
     return CompleteAddress(base, port) + bit;
 }
 
-void CNewBlockCellEdit::Store(std::string text) {
+bool CNewBlockCellEdit::Store(std::string text) {
     g_bNewBlockListEdited = 1;
     UpdateCom2IsCan();
     const int row = g_nNewBlockEditRow, col = g_nNewBlockEditCol;
 
-    if (col == kColComment) {
-        StoreComment(row, col, text, size_t(MaxCommentLength()));
-        return;
-    }
+    if (col == kColComment) return StoreComment(row, col, text, size_t(MaxCommentLength()));
     text = RemoveTrailingBlanks(text);
-    if (text.empty()) return;
+    if (text.empty()) return true;
     const bool address = col == kColSourceAddr || col == kColDestAddr;
     if (address) {
         text.erase(0, text.find_first_not_of(' '));
@@ -63,19 +60,20 @@ void CNewBlockCellEdit::Store(std::string text) {
         if (const size_t underscore = text.find('_'); underscore != std::string::npos &&
                                                       !AllDigits(text.substr(underscore + 1))) {
             m_pView->ReportInfo("Invalid Bit Value. Please enter valid data.");
-            return;
+            return false;
         }
     }
-    if (g_PlcRegisterTables.ValidateNewBlockEntry(text) != 0) return;
+    if (g_PlcRegisterTables.ValidateNewBlockEntry(text) != 0) return false;
     if (!address) {
         m_pView->SetCellText(row, col, text);
-        return;
+        return true;
     }
     const std::string plc = RemoveTrailingBlanks(m_pView->GetCellText(row, col == kColSourceAddr ? kColSourcePlc : kColDestPlc));
     std::string full = text;
     if (plc == g_PlcRegisterTables.g_strPLC1Name) full = FullAddress(text, 1);
     if (plc == g_PlcRegisterTables.g_strPLC2Name) full = FullAddress(text, 2);
     m_pView->SetCellText(row, col, full);
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------

@@ -26,7 +26,7 @@ private:
     // Digits, capitals, ':', '/' and '_'.
     bool KeepsCharacter(char ch) const override;
     void EditCell(int row, int col) override;
-    void Store(std::string text) override;
+    bool Store(std::string text) override;
     CNewBlockExView* m_pView = nullptr;
 };
 

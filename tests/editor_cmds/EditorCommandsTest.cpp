@@ -495,6 +495,21 @@ TEST_F(Commands, ACommandPressedWhileTheOpenCellRefusesItsTextEndsThere) {
         EXPECT_EQ(Rows(), 1);
         ASSERT_NE(g_pNewBlockExView, nullptr);
     }
+    // The same when the refusal stands in the info window with no message box: Source ID 300,
+    // then the toolbar's Save, Ctrl+S, Ctrl+D or a block command.
+    const struct { char key; int command; } presses[] = {{0, ID_FILE_SAVE_PROJECT}, {'S', 0}, {'D', 0}, {0, ID_INSERT_BLOCK}};
+    for (const auto& press : presses) {
+        SCOPED_TRACE(press.key ? press.key : press.command);
+        View().SetInfoText(" ");
+        ui.ClearRecords();
+        ASSERT_TRUE(List().UserClickCell(0, kColSourceId));
+        ASSERT_TRUE(View().GetDlgItem(IDC_NEW_CELL_EDIT)->UserType("300"));
+        press.key ? frame->UserAccelerator(ui::FCONTROL, press.key) : Run(press.command);
+        EXPECT_NE(View().GetInfoText().find("Please enter valid data"), std::string::npos) << View().GetInfoText();
+        EXPECT_EQ(Cell(0, kColSourceId), "1");
+        EXPECT_TRUE(ui.MessageBoxes().empty() && ui.FileDialogsShown().empty() && ui.Modals().empty());
+        EXPECT_EQ(Rows(), 1);
+    }
 }
 
 TEST_F(Commands, SaveThatCannotWriteKeepsTheProjectUntitledAndOpen) {

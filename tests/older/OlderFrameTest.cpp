@@ -239,6 +239,39 @@ TEST_F(OlderFrame, OnlyTheFileOfTheOpenProjectIsHeld) {
     EXPECT_TRUE(testsupport::OtherProgramsLock::Free(mux));
 }
 
+// A cell whose text is refused in the info window ends the command that left it (the toolbar's
+// Save, Ctrl+S, Ctrl+D, Save As, Insert and Copy Block): nothing is saved, downloaded, asked,
+// inserted or copied, and the cell keeps its text. The next press runs.
+TEST_F(OlderFrame, ACommandLeavingACellRefusedInTheInfoWindowEndsThere) {
+    NewProject("Modbus RTU Master", "DF1 Full Duplex");
+    CBlockExView* list = FillBlockOne();
+    ui.AnswerFileDialog(Projects() + "kept.prj");
+    ASSERT_TRUE(frame->UserCommand(ID_FILE_SAVE_PROJECT));
+    const std::string saved = tree.Read("QVX-00/Projects/kept.prj");
+    // The toolbar button or menu item (no key), or the key with Ctrl.
+    const struct { char key; int command; } presses[] = {{0, ID_FILE_SAVE_PROJECT}, {'S', 0}, {'D', 0},
+                                                         {0, ID_FILE_SAVE_PROJECT_AS}, {0, ID_INSERT_BLOCK}, {0, ID_COPY_BLOCK}};
+    const struct { int col; const char* typed; const char* kept; } cells[] = {
+        {kOlderColSourceId, "300", "1"}, {kOlderColSourceAddr, "h99999", "H0001"}, {kOlderColWords, "99", "8"}};
+    for (const auto& press : presses)
+        for (const auto& cell : cells) {
+            SCOPED_TRACE(std::string(cell.typed) + " then " + std::to_string(press.key ? press.key : press.command));
+            list->SetInfoText(" ");
+            ui.ClearRecords();
+            ASSERT_TRUE(list->GetListCtrl().UserClickCell(0, cell.col));
+            list->GetListCtrl().SetItemSelected(0, true);
+            ASSERT_TRUE(list->GetDlgItem(IDC_BLOCK_CELL_EDIT)->UserType(cell.typed));
+            press.key ? frame->UserAccelerator(ui::FCONTROL, press.key) : frame->UserCommand(press.command);
+            EXPECT_NE(list->GetInfoText().find("Please enter valid data"), std::string::npos) << list->GetInfoText();
+            EXPECT_EQ(list->GetCellText(0, cell.col), cell.kept);
+            EXPECT_TRUE(ui.Modals().empty() && ui.FileDialogsShown().empty());
+            EXPECT_TRUE(list->m_nBlockCount == 1 && g_nCopyRow == -1 && g_bBlockListEdited == 1);
+            EXPECT_EQ(tree.Read("QVX-00/Projects/kept.prj"), saved);
+        }
+    ASSERT_TRUE(frame->UserAccelerator(ui::FCONTROL, 'S'));  // pressed again: saved
+    EXPECT_EQ(g_bBlockListEdited, 0);
+}
+
 TEST_F(OlderFrame, ClosingTheWindowSavesTheOlderRows) {
     NewProject("Modbus RTU Master", "DF1 Full Duplex");
     List()->SetCellText(0, kOlderColComment, "kept");
