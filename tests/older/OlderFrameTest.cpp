@@ -108,7 +108,7 @@ TEST_F(OlderFrame, AProjectIsSavedClosedAndOpenedAgain) {
     // Not edited since: Close asks nothing.
     ASSERT_TRUE(frame->UserCommand(ID_FILE_CLOSE_PROJECT));
     EXPECT_EQ(List(), nullptr);
-    EXPECT_EQ(frame->GetWindowText(), "Quorvex - QVX-00");
+    EXPECT_EQ(frame->GetWindowText(), "QVX-00");  // the product level's own title
     EXPECT_TRUE(ui.MessageBoxes().empty());
 
     g_ProjectSettings = CProjectSettings();
@@ -148,7 +148,7 @@ TEST_F(OlderFrame, AProjectIsSavedClosedAndOpenedAgain) {
     ui.AnswerMessageBox(ui::IDYES, LoadString(IDS_SAVE_PROJECT_QUESTION));
     ASSERT_TRUE(frame->UserCommand(ID_FILE_CLOSE_PROJECT));
     EXPECT_EQ(List(), nullptr);
-    EXPECT_EQ(frame->GetWindowText(), "Quorvex - QVX-00");
+    EXPECT_EQ(frame->GetWindowText(), "QVX-00");  // the product level's own title
     EXPECT_EQ(ui.MessageBoxes().size(), 4u);
 }
 
