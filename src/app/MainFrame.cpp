@@ -470,13 +470,18 @@ void CMainFrame::GoToProductLevel() {
     m_wndToolBar->Invalidate();
     RecalcLayout();
 
-    // The title names the product that stays chosen (after Back, the one just left, which
-    // Open Project holds a project to); only before any is chosen does it name the first.
-    SetWindowText(!g_szProductNameCopy.empty()
-                      ? g_szProductNameCopy
-                      : deffiles::ReadText(deffiles::ProductsInf(), "ProductList", "Product1", "NA"));
+    SetWindowText(ProductLevelTitle());
     ShowFileProblems();
 }
+
+std::string CMainFrame::ProductLevelTitle() const {
+    // After Back or Close the product just left stays chosen: Open Project holds a project
+    // to it.
+    return !g_szProductNameCopy.empty() ? g_szProductNameCopy
+                                        : deffiles::ReadText(deffiles::ProductsInf(), "ProductList", "Product1", "NA");
+}
+
+void CMainFrame::BlockListShown() { g_szHelpTopic = kBlockListHelpTopic; }
 
 void CMainFrame::GoToProtocolLevel() {
     g_bIdbLevelFlag = 1;
@@ -593,6 +598,7 @@ int CMainFrame::CheckDriverPair() {
     m_wndToolBar->ShowWindow(false);
     m_wndProjectToolBar->ShowWindow(true);
     RecalcLayout();
+    BlockListShown();
     if (g_nDeviceId == 94 || g_nDeviceId == 98)
         g_bCanHtmlDownload = g_bCanRunKorvo = g_bCanUploadMac = g_bCanEthernetDownload = 1;
     return 0;
@@ -618,8 +624,7 @@ void CMainFrame::OnConfigureProject() {
             s.g_strProjCreated = s.g_strProjModified = ProjectTimeStamp();
             s.g_nProjFileVersion = 2;
             if (g_bBlockExSlaveMode == 1 || g_bSlaveMode == 1) t.g_nBlockWordLimit = g_bCom2Driver135 ? 0xFFFF : 0xFF;
-            g_szHelpTopic = "portmultiplexer.htm";
-            if (m_services.communicationSettingSheet) m_services.communicationSettingSheet();
+            if (m_services.communicationSettingSheet) RunWithHelpTopic("portmultiplexer.htm", m_services.communicationSettingSheet);
         }
         // The sheet saved or dropped the project: it is closed.
         ResetOpenProject();
@@ -860,6 +865,7 @@ void CMainFrame::RunProjectUpload(const std::function<int()>& runDialog) {
     const int level = g_nMainScreen;
     const std::string title = GetWindowText();
     const bool taken = runDialog() == ui::IDOK;
+    if (taken && g_bNoBlockView != 1) BlockListShown();  // the dialog put back the level's topic
     if (taken || !noProject || g_bNoBlockView == 1) return;
     // The project level was built for a project that never came: back where it started.
     DropProjectLevel();
@@ -1029,6 +1035,8 @@ void CMainFrame::ReloadComPortSetting() { LoadComPortSetting(); }
 
 void CMainFrame::ShowHelp() { OnHelp(); }
 
+void CMainFrame::ShowScreenHelp() { UserHelp(); }
+
 // ---------------------------------------------------------------------------------------
 // Opening a project of the newer products: the file into the model, then the project
 // level's panes showing it.
@@ -1085,6 +1093,7 @@ void CMainFrame::LoadProjectFile(std::string path) {
     SetWindowText(g_szPrjFileTitle + " - Quorvex - " + g_szProductNameCopy);
     if (m_services.loadIdbImages) m_services.loadIdbImages();
     RecalcLayout();
+    BlockListShown();
     g_bProjectModified = 0;
     g_bProductSelected = g_bProductSelected2 = 1;
     ReportUnreadableAddresses(unreadable);

@@ -55,6 +55,13 @@ public:
 
     // Project files of the newer generation.
     void LoadProjectFile(std::string path);
+    // The block list of a project is shown, however the project came (Configure Project,
+    // Open Project, the recent list, the last project at start-up, an upload): its topic
+    // is the current one, not the contents the empty pane beside it sets.
+    void BlockListShown();
+    // The product level's title: the product that stays chosen (after Back or Close, the
+    // one just left), the first listed only before any is chosen. It names no project.
+    std::string ProductLevelTitle() const;
 
     // Commands.
     void LoadComPortSetting();
@@ -103,6 +110,7 @@ public:
     void RefreshRecentProjects() override;
     void ReloadComPortSetting() override;
     void ShowHelp() override;
+    void ShowScreenHelp() override;
 
     void SetFrameMenu(const std::shared_ptr<ui::Menu>& menu);
     // The COM2 database pane takes the layout of the current COM2 protocol again.

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/MainFrame.h"
+#include "app/ShellHelp.h"
 #include "app/QuorvexView.h"
 #include "app/VersionMismatchDlg.h"
 #include "editor/BlockExView.h"
@@ -62,6 +63,7 @@ void OpenOlderProjectFile(CMainFrame& frame, const std::string& path) {
     if (frame.ProjectToolBar()) frame.ProjectToolBar()->ShowWindow(true);
     frame.SetWindowText(ProjectFileTitle(path) + " - Quorvex - " + g_szProductNameCopy);
     frame.RecalcLayout();
+    frame.BlockListShown();
 }
 
 void CheckZavaProjectProduct(CMainFrame& frame, const std::string& path) {
@@ -78,11 +80,13 @@ void CheckZavaProjectProduct(CMainFrame& frame, const std::string& path) {
     // Whatever happened to the file, the sheet then shows the model and closes the project.
     g_bBlockListEdited = 0;
     g_bProductSelected = g_bProductSelected2 = 1;
-    g_szHelpTopic = "portmultiplexer.htm";
-    if (frame.Services().communicationSettingSheet) frame.Services().communicationSettingSheet();
+    if (frame.Services().communicationSettingSheet)
+        RunWithHelpTopic("portmultiplexer.htm", frame.Services().communicationSettingSheet);
     frame.UpdateRecentProjects();
     frame.LoadComPortSetting();
     ResetOpenProject();
     g_bProjectOpen = 0;
     g_bNoBlockView = 1;
+    // The project is closed with the sheet: the product level names none.
+    if (g_nMainScreen == 1) frame.SetWindowText(frame.ProductLevelTitle());
 }

@@ -128,15 +128,16 @@ void CBlockExView::OnFileSaveAs() {
 }
 
 void CBlockExView::OnFileClose() {
-    auto setTitle = [] { ui::SetMainTitle("Quorvex - QVX-00"); };
+    // A close ends at the product level, whose title is the level's own (the product that
+    // stays chosen), as the newer generation's close leaves it; only a Close with no
+    // project open sets one here.
     if (g_bProjectOpen != 1) {
-        setTitle();
+        ui::SetMainTitle("Quorvex - QVX-00");
         return;
     }
     if (!StoreCellControls()) return;  // an open editor stores its entry first
     if (g_bBlockListEdited != 1) {
         CloseProject(true);
-        setTitle();
         return;
     }
     auto discard = [this] {
@@ -160,13 +161,11 @@ void CBlockExView::OnFileClose() {
                 before.Restore();  // not written: the project stays open
             }
         };
-        blockview::AskSaveOnClose(*this, saveNew, discard);
-        if (g_bProjectOpen != 1) setTitle();  // Cancel, or a refused save: the project stays
+        blockview::AskSaveOnClose(*this, saveNew, discard);  // Cancel, or a refused save: the project stays
         return;
     }
     blockview::AskSaveOnClose(
         *this, [this] { if (WriteChecked(g_ProjectSettings.g_strProjPath)) CloseProject(true); }, discard);
-    if (g_bProjectOpen != 1) setTitle();
 }
 
 // ---------------------------------------------------------------------------------------

@@ -57,8 +57,8 @@ private:
     QEventLoop& m_loop;
 };
 
-// A message box: F1 in it opens the help at the current topic, as in any dialog without
-// a help handler of its own.
+// A message box: it has no help of its own; F1 in it opens the help of the screen it
+// stands over.
 class HelpMessageBox : public QMessageBox {
 public:
     using QMessageBox::QMessageBox;
@@ -66,7 +66,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override {
         if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
-            if (!event->isAutoRepeat()) ui::ShowHelp();
+            if (!event->isAutoRepeat()) ui::ShowMessageBoxHelp();
             return;
         }
         QMessageBox::keyPressEvent(event);

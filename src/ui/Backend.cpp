@@ -1,5 +1,6 @@
 #include "ui/Backend.h"
 #include "ui/FrameHost.h"
+#include "ui/Dialog.h"
 
 #include <cstdio>
 
@@ -68,6 +69,12 @@ void SetHelpHandler(std::function<void()> handler) { g_helpHandler = std::move(h
 
 void ShowHelp() {
     if (FrameHost* frame = GetFrameHost()) frame->ShowHelp();
+    else if (g_helpHandler) g_helpHandler();
+}
+
+void ShowMessageBoxHelp() {
+    if (Dialog* dialog = FrontModalDialog()) dialog->OnHelpInfo();
+    else if (FrameHost* frame = GetFrameHost()) frame->ShowScreenHelp();
     else if (g_helpHandler) g_helpHandler();
 }
 

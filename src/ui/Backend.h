@@ -93,6 +93,10 @@ int WaitCursorDepth();
 // what the application installs.
 void SetHelpHandler(std::function<void()> handler);
 void ShowHelp();
+// F1 in a message box. A box has no help of its own: the help is that of the screen it
+// stands over, as F1 there gives it: the modal dialog in front, else the main window
+// (its active view, then the frame).
+void ShowMessageBoxHelp();
 
 // File open and save dialogs, with the Windows filter syntax
 // ("Project Files (*.prj)|*.prj|All Files (*.*)|*.*||").

@@ -1,6 +1,7 @@
 #include "ui/Dialog.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "model/RunTimeState.h"
 #include "ui/Backend.h"
@@ -8,6 +9,9 @@
 namespace ui {
 
 namespace {
+
+// The modal dialogs that run, the one in front last.
+std::vector<Dialog*> g_runningModals;
 
 DialogTemplate LookUp(int id) {
     if (const DialogTemplate* t = FindDialogTemplate(id)) return *t;
@@ -82,10 +86,14 @@ bool Dialog::BeginModal() {
     return !m_ended;
 }
 
+Dialog* FrontModalDialog() { return g_runningModals.empty() ? nullptr : g_runningModals.back(); }
+
 int Dialog::DoModal() {
     if (m_template.id < 0) return -1;  // no such template
     m_modal = true;
+    g_runningModals.push_back(this);
     const int result = GetBackend().RunModal(*this);
+    g_runningModals.erase(std::find(g_runningModals.begin(), g_runningModals.end(), this));
     DestroyTimers();
     OnDestroy();
     g_szHelpTopic = m_callerHelpTopic;

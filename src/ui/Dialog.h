@@ -80,4 +80,8 @@ private:
     Rect m_windowRect;
 };
 
+// The modal dialog in front (the last one run that has not returned yet), null when none
+// runs: the screen a message box stands over.
+Dialog* FrontModalDialog();
+
 }  // namespace ui

@@ -16,6 +16,8 @@ public:
     virtual void RefreshRecentProjects() = 0;
     virtual void ReloadComPortSetting() = 0;
     virtual void ShowHelp() = 0;
+    // Help as F1 in the main window gives it: the active view's, else the frame's.
+    virtual void ShowScreenHelp() { ShowHelp(); }
 };
 
 void SetFrameHost(FrameHost* host);

@@ -43,6 +43,11 @@ void HeadlessBackend::AnswerMessageBox(int answer, const std::string& expectedTe
     m_script.push_back(std::move(s));
 }
 
+void HeadlessBackend::AnswerMessageBoxAfterHelp(int answer, const std::string& expectedText) {
+    AnswerMessageBox(answer, expectedText);
+    m_script.back().help = true;
+}
+
 void HeadlessBackend::AnswerFileDialog(const std::string& path) {
     Step s;
     s.kind = StepKind::FileDialog;
@@ -115,6 +120,7 @@ int HeadlessBackend::MessageBox(const std::string& text, const std::string& capt
     if (!m_script.empty() && m_script.front().kind == StepKind::MessageBox) {
         Step step = std::move(m_script.front());
         m_script.pop_front();
+        if (step.help) ShowMessageBoxHelp();
         rec.answer = step.answer;
         if (!step.text.empty() && text.find(step.text) == std::string::npos)
             Fail("message box \"" + text + "\" came where the script expects \"" + step.text +

@@ -53,6 +53,8 @@ public:
     // The script.
     void ExpectModal(int templateId, std::function<void(Dialog&)> step);
     void AnswerMessageBox(int answer, const std::string& expectedText = std::string());
+    // The same, with F1 pressed in the box before the answer.
+    void AnswerMessageBoxAfterHelp(int answer, const std::string& expectedText = std::string());
     void AnswerFileDialog(const std::string& path);  // empty: cancelled
     size_t PendingSteps() const { return m_script.size(); }
 
@@ -93,6 +95,7 @@ private:
         std::function<void(Dialog&)> modal;
         int answer = 0;
         std::string text;
+        bool help = false;  // F1 in a message box before its answer
     };
     struct Timer {
         Window* window;

@@ -10,6 +10,8 @@
 #include "plc/PlcRegisterTables.h"
 #include "res/PortSettingsResource.h"
 #include "res/TablesResource.h"
+#include "model/ExtendedTables.h"
+#include "tables/EthernetNodeTableDlg.h"
 #include "ui/Backend.h"
 
 namespace {
@@ -87,6 +89,72 @@ TEST_F(Help, TheBlockListsSettingsShowItsPageAfterARecentOpen) {
             EXPECT_EQ(opened, std::vector<std::string>{tree.Path() + "Help/blockoverview.htm"});
         }
         EXPECT_TRUE(ui.MessageBoxes().empty()) << ui.MessageBoxes().front().text;
+    }
+    g_PlcRegisterTables.ResetProject();
+    g_szProductName.clear();
+}
+
+// However a project is opened (Configure Project, Open Project, the recent list, the last
+// project at start-up), F1 in the block list's Ethernet Node Table, which has no help of its
+// own, shows the block list's page. A message box has none either: F1 in it shows the help
+// of the screen it stands over (a dialog, with its own handler or not, or the main window).
+TEST_F(Help, EveryOpenGivesTheBlockListsTopicAndABoxTheHelpOfItsScreen) {
+    {
+        CMainFrame frame;
+        ASSERT_TRUE(frame.LoadFrame());
+        frame.SetClientArea(1200, 800);
+        frame.GoToProductLevel();
+        const std::string path = tree.Path() + "QVX-S7/Projects/ways.prj";
+        auto page = [&](const std::string& topic) { return std::vector<std::string>{tree.Path() + "Help/" + topic}; };
+        auto box = [&](const std::string& topic) {
+            opened.clear();
+            ui.AnswerMessageBoxAfterHelp(ui::IDOK);
+            ui::MessageBox("A message.");
+            EXPECT_EQ(opened, page(topic));
+        };
+        auto check = [&](const std::string& way) {
+            SCOPED_TRACE(way);
+            ASSERT_NE(g_pNewBlockExView, nullptr);
+            g_bEthernetSetting = 1;
+            opened.clear();
+            std::vector<std::string> inBox;
+            ui.ExpectModal(IDD_ETHERNET_NODE_TABLE, [&](ui::Dialog& d) {
+                d.UserKey(d.GetFocus(), ui::VK_F1);
+                inBox = opened;
+                d.SetDlgItemText(IDC_NODE_ADDRESS, "300");
+                ui.AnswerMessageBoxAfterHelp(ui::IDOK, "Node Address must be 1-255.");
+                static_cast<CEthernetNodeTableDlg&>(d).OnKillFocusNode();
+                d.UserPressEscape();
+            });
+            ASSERT_TRUE(frame.UserCommand(ID_ETHERNET_NODE_TABLE));
+            EXPECT_EQ(inBox, page("blockoverview.htm"));
+            EXPECT_EQ(opened, std::vector<std::string>(2, page("blockoverview.htm")[0]));
+            box("blockoverview.htm");
+            opened.clear();
+            ui.ExpectModal(IDD_PLC_PORT_SETTING, [&](ui::Dialog& d) {
+                box("comparaplc1.htm");
+                d.UserPressEscape();
+            });
+            ASSERT_TRUE(frame.UserCommand(ID_PLC1_SETTING));
+            ASSERT_TRUE(frame.UserCommand(ID_FILE_CLOSE_PROJECT));
+            box("products.htm");
+            auto* products = dynamic_cast<CInputView2*>(frame.GetSplitter().GetPane(0, 0));
+            ASSERT_NE(products, nullptr);
+            ASSERT_TRUE(products->Tree()->UserSelect(toolsupport::FindTreeItem(*products->Tree(), "QVX-S7")));
+        };
+        ASSERT_TRUE(toolsupport::OpenS7ProjectLevel(frame));
+        toolsupport::FillFirstBlock("ways");
+        ui.AnswerFileDialog(path);
+        ASSERT_TRUE(frame.UserCommand(ID_FILE_SAVE_PROJECT));
+        check("Configure Project");
+        ui.AnswerFileDialog(path);
+        ASSERT_TRUE(frame.UserCommand(ID_OPEN_PROJECT));
+        check("Open Project");
+        ASSERT_TRUE(frame.UserCommand(ID_RECENT_PROJECT1));
+        check("the recent list");
+        frame.OpenLastProject();
+        check("start-up");
+        EXPECT_EQ(ui.MessageBoxes().size(), 4u * 4u);  // only the boxes above: every F1 found its page
     }
     g_PlcRegisterTables.ResetProject();
     g_szProductName.clear();

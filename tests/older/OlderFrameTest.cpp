@@ -108,7 +108,7 @@ TEST_F(OlderFrame, AProjectIsSavedClosedAndOpenedAgain) {
     // Not edited since: Close asks nothing.
     ASSERT_TRUE(frame->UserCommand(ID_FILE_CLOSE_PROJECT));
     EXPECT_EQ(List(), nullptr);
-    EXPECT_EQ(frame->GetWindowText(), "Quorvex - QVX-00");
+    EXPECT_EQ(frame->GetWindowText(), "QVX-00");  // the product level's own title
     EXPECT_TRUE(ui.MessageBoxes().empty());
 
     g_ProjectSettings = CProjectSettings();
@@ -148,7 +148,7 @@ TEST_F(OlderFrame, AProjectIsSavedClosedAndOpenedAgain) {
     ui.AnswerMessageBox(ui::IDYES, LoadString(IDS_SAVE_PROJECT_QUESTION));
     ASSERT_TRUE(frame->UserCommand(ID_FILE_CLOSE_PROJECT));
     EXPECT_EQ(List(), nullptr);
-    EXPECT_EQ(frame->GetWindowText(), "Quorvex - QVX-00");
+    EXPECT_EQ(frame->GetWindowText(), "QVX-00");  // the product level's own title
     EXPECT_EQ(ui.MessageBoxes().size(), 4u);
 }
 
@@ -270,6 +270,65 @@ TEST_F(OlderFrame, ACommandLeavingACellRefusedInTheInfoWindowEndsThere) {
         }
     ASSERT_TRUE(frame->UserAccelerator(ui::FCONTROL, 'S'));  // pressed again: saved
     EXPECT_EQ(g_bBlockListEdited, 0);
+}
+
+// Every way back to the product level leaves its own title, the product that stays chosen,
+// naming no project: Close and Back in both generations, and the three-port product's sheet
+// of a project opened from the recent list or at start-up, which closes the project.
+TEST_F(OlderFrame, TheProductLevelTitleNamesTheChosenProductOnly) {
+    auto pick = [&](const std::string& product, const std::vector<std::string>& protocols) {
+        auto* products = dynamic_cast<CInputView2*>(Pane(0, 0));
+        ASSERT_NE(products, nullptr);
+        ASSERT_TRUE(products->Tree()->UserSelect(Find(*products->Tree(), product)));
+        for (size_t port = 0; port < protocols.size(); ++port) {
+            auto* view = dynamic_cast<CProtocolView*>(Pane(0, int(port)));
+            ASSERT_NE(view, nullptr);
+            ASSERT_TRUE(view->Tree()->UserSelect(Find(*view->Tree(), protocols[port])));
+        }
+    };
+    auto atProductLevel = [&](const std::string& product, const std::string& way) {
+        SCOPED_TRACE(product + ", " + way);
+        EXPECT_NE(dynamic_cast<CInputView2*>(Pane(0, 0)), nullptr);
+        EXPECT_EQ(frame->GetWindowText(), product);
+        EXPECT_EQ(g_szHelpTopic, "products.htm");
+    };
+    for (const std::string product : {"QVX-00", "QVX-S7"}) {
+        ASSERT_NO_FATAL_FAILURE(pick(product, {"Modbus RTU Master", "DF1 Full Duplex"}));
+        ASSERT_TRUE(frame->UserCommand(ID_CONFIGURE_PROJECT));
+        ASSERT_EQ(g_bProjectOpen, 1);
+        ASSERT_TRUE(frame->UserCommand(ID_FILE_CLOSE_PROJECT));
+        atProductLevel(product, "Close");
+        ASSERT_NO_FATAL_FAILURE(pick(product, {}));
+        ASSERT_TRUE(frame->UserCommand(ID_BACK));
+        atProductLevel(product, "Back");
+    }
+
+    const std::string zava = "Zava Dorazuduvoz", path = tree.Path() + zava + "/Projects/zava2.prj";
+    ASSERT_NO_FATAL_FAILURE(pick(zava, {"Modbus RTU Multiplexer"}));
+    ui.ExpectModal(0, [](ui::Dialog& d) {
+        dynamic_cast<CPLCSheet&>(d).GetGeneralPage().UserClickButton(IDC_SHEET_SAVE);
+        d.UserClose();
+    });
+    ui.AnswerFileDialog(path);
+    ASSERT_TRUE(frame->UserCommand(ID_CONFIGURE_PROJECT));
+    ASSERT_TRUE(platform::FileExists(path));
+    ASSERT_TRUE(frame->UserCommand(ID_BACK));
+    atProductLevel(zava, "Back");
+    frame->ReloadComPortSetting();
+    std::string titleInSheet;
+    for (const std::string way : {"the recent list", "start-up"}) {
+        ui.ExpectModal(0, [&](ui::Dialog& d) {
+            titleInSheet = frame->GetWindowText();
+            d.UserClose();
+        });
+        if (way == "start-up")
+            frame->OpenLastProject();
+        else
+            ASSERT_TRUE(frame->UserCommand(ID_RECENT_PROJECT1));
+        EXPECT_EQ(titleInSheet, "zava2.prj - Quorvex - " + zava);
+        atProductLevel(zava, "the sheet of " + way);
+    }
+    EXPECT_TRUE(ui.MessageBoxes().empty()) << ui.MessageBoxes().front().text;
 }
 
 TEST_F(OlderFrame, ClosingTheWindowSavesTheOlderRows) {

@@ -506,6 +506,23 @@ TEST(MainWindowHelp, F1InDialogsWithoutAHandlerOfTheirOwnShowsTheCurrentTopic) {
         ASSERT_NO_FATAL_FAILURE(PickProtocols(frame, "Series 5"));
         ASSERT_TRUE(frame.UserCommand(ID_CONFIGURE_PROJECT));
         QApplication::processEvents();
+        // A message box over the block list: F1 in it is the block list's, whatever topic the
+        // panes beside it left current.
+        g_szHelpTopic = "index.htm";
+        std::string listBoxHelp = "no box";
+        QTimer::singleShot(100, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            if (HelpPane("helpBrowser")) HelpPane("helpBrowser")->window()->close();
+            QTest::keyClick(box->windowHandle(), Qt::Key_F1);
+            QApplication::processEvents();
+            listBoxHelp = ShownHelp();
+            box->activateWindow();
+            QApplication::processEvents();
+            QTest::keyClick(box->windowHandle(), Qt::Key_Escape);
+        });
+        ui::MessageBox("A message over the block list.");
+        EXPECT_EQ(listBoxHelp, "blockoverview.htm");
         for (int id : {ID_RECIPES, ID_ATTACH_REGISTERS}) EXPECT_TRUE(frame.UserCommand(id)) << id;
         nested = [](ui::Dialog& d) {
             if (ui::Control* button = d.GetDlgItem(IDC_EXTENDED_SETUP); button && button->IsWindowVisible())
