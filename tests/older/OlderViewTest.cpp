@@ -176,9 +176,9 @@ TEST_F(OlderTest, WhatTheCellRefusesTheBlockCheckRefuses) {
                                                 : std::string(c.fileMessage ? c.fileMessage : c.message)));
     }
 
-    // Host Link Compact Series (registers narrower than four characters): ranges untested, but
+    // Host Link Compact Series on QVX-100 (registers narrower than four characters): ranges untested, but
     // only digits of the number system and no more than the unit's key holds.
-    Configure("101", "103");
+    Configure("101", "103", "QVX-100");
     Open();
     const std::string kNoPrefix = "Invalid Prefix. Please enter valid data. To see details, click on 'Get PLC Address' Button.";
     for (const auto& [typed, stored] : {std::pair{"dg18", ""}, {"dzz", ""}, {"w1fg", ""}, {"y387", ""}, {"d1234567890", ""},
