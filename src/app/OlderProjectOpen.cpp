@@ -34,7 +34,8 @@ ProjectOpenHooks OpenHooks(CMainFrame& frame) {
 void OpenOlderProjectFile(CMainFrame& frame, const std::string& path) {
     const ProjectHoldSettler settle;
     frame.m_bNewProduct = 0;
-    switch (OpenOlderProject(path, OpenHooks(frame))) {
+    UnreadableCells unreadable;
+    switch (OpenOlderProject(path, OpenHooks(frame), &unreadable)) {
         case ProjectOpenResult::Opened:
             break;
         case ProjectOpenResult::ThreePort:
@@ -64,6 +65,7 @@ void OpenOlderProjectFile(CMainFrame& frame, const std::string& path) {
     frame.SetWindowText(ProjectFileTitle(path) + " - Quorvex - " + g_szProductNameCopy);
     frame.RecalcLayout();
     frame.BlockListShown();
+    ReportUnreadableAddresses(unreadable);
 }
 
 void CheckZavaProjectProduct(CMainFrame& frame, const std::string& path) {

@@ -108,7 +108,7 @@ std::string DamageText(const std::string& bytes, const OlderProjectFile& file, b
 
 }  // namespace
 
-ProjectOpenResult OpenOlderProject(const std::string& path, const ProjectOpenHooks& hooks) {
+ProjectOpenResult OpenOlderProject(const std::string& path, const ProjectOpenHooks& hooks, UnreadableCells* unreadable) {
     CPlcRegisterTables& t = g_PlcRegisterTables;
     CProjectSettings& s = g_ProjectSettings;
     auto refuse = [](const std::string& text) {
@@ -180,6 +180,8 @@ ProjectOpenResult OpenOlderProject(const std::string& path, const ProjectOpenHoo
         g_OlderBlockListRows.push_back(file.rows[i]);
         g_OlderBlockListRows.back()[kOlderColBlockNo] = std::to_string(i + 1);
     }
+    const UnreadableCells dropped = DropUnreadableAddresses(g_OlderBlockListRows);
+    if (unreadable) *unreadable = dropped;
     if (file.hasTexts) ApplyProjectTexts(file.texts);
     s.g_strProjPath = path;
     g_strPrjFileLastIo = path;

@@ -452,7 +452,12 @@ namespace {
 // Addresses of the rows are checked as typed ones are; one that fails is left out (the
 // block check then asks for it). A PLC cell that names neither PLC is named; its address
 // waits for the PLC the person chooses, when the block check judges it.
-UnreadableCells DropUnreadableAddresses(BlockRows& rows) {
+// Both generations keep the PLC and address cells in the same columns; the older cells
+// carry no bit.
+template <class Rows>
+UnreadableCells DropUnreadableAddresses(Rows& rows, bool newer) {
+    static_assert(kColSourcePlc == kOlderColSourcePlc && kColSourceAddr == kOlderColSourceAddr &&
+                  kColDestPlc == kOlderColDestPlc && kColDestAddr == kOlderColDestAddr);
     const CPlcRegisterTables& t = g_PlcRegisterTables;
     UnreadableCells out;
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -474,7 +479,7 @@ UnreadableCells DropUnreadableAddresses(BlockRows& rows) {
             }
             if (platform::Trim(address).empty()) continue;
             // A row without a PLC takes no address in the editor either.
-            if (port != 0 && t.CheckBlockAddress(BlockCellValue(address), port, true) == CPlcRegisterTables::kAddressTaken)
+            if (port != 0 && t.CheckBlockAddress(BlockCellValue(address), port, newer) == CPlcRegisterTables::kAddressTaken)
                 continue;
             address.clear();
             dropped = true;
@@ -485,6 +490,8 @@ UnreadableCells DropUnreadableAddresses(BlockRows& rows) {
 }
 
 }  // namespace
+
+UnreadableCells DropUnreadableAddresses(OlderBlockRows& rows) { return DropUnreadableAddresses(rows, false); }
 
 bool CheckFeatureSections(const std::string& bytes, size_t offset, const FeatureSet& features, SectionsEnd* end) {
     SectionsEnd found;
@@ -761,7 +768,7 @@ ProjectOpenResult OpenNewerProject(const std::string& path, const ProjectOpenHoo
         rows[i][kColBlockNo] = std::to_string(i + 1) + std::string(14, ' ');
         if (file.productVersion < 0) rows[i][kColControlBit] = std::to_string(i);  // an older file's rows
     }
-    unreadable = DropUnreadableAddresses(rows);
+    unreadable = DropUnreadableAddresses(rows, true);
     g_BlockListRows = std::move(rows);
 
     if (file.hasTexts) ApplyProjectTexts(file.texts);

@@ -103,5 +103,7 @@ struct UnreadableCells {
 // valid; an address not valid for its PLC was left out.
 ProjectOpenResult OpenNewerProject(const std::string& path, const ProjectOpenHooks& hooks,
                                    UnreadableCells& unreadable);
+// The older rows' addresses judged alike: one a cell would refuse is left out.
+UnreadableCells DropUnreadableAddresses(OlderBlockRows& rows);
 // The message that names those blocks (nothing when there are none).
 void ReportUnreadableAddresses(const UnreadableCells& cells);

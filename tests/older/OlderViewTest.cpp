@@ -148,6 +148,12 @@ TEST_F(OlderTest, WhatTheCellRefusesTheBlockCheckRefuses) {
         {kOlderColSourceAddr, "c25a", nullptr, kRange, "C0025A"},
         {kOlderColDestAddr, "cd5a", nullptr, kRange, "CD005A"},
     };
+    struct Opened {
+        int col;
+        std::string file;
+        bool passes;
+    };
+    std::vector<Opened> opened;  // the addresses of the table as a file holds them
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         FillRow(0);
@@ -165,6 +171,7 @@ TEST_F(OlderTest, WhatTheCellRefusesTheBlockCheckRefuses) {
         view->SetCellText(0, c.col, c.file);
         host.infos.clear();
         const bool passes = c.fileMessage && !*c.fileMessage;
+        if (c.col == kOlderColSourceAddr || c.col == kOlderColDestAddr) opened.push_back({c.col, c.file, passes});
         EXPECT_EQ(g_PlcRegisterTables.CompileCheckBlock(0), passes ? 0 : 1) << host.LastInfo();
         if (passes) {
             EXPECT_EQ(BuildOlderBlockRecord(g_OlderBlockListRows[0]), BuildOlderBlockRecord(typedRow));
@@ -175,6 +182,21 @@ TEST_F(OlderTest, WhatTheCellRefusesTheBlockCheckRefuses) {
                                        (address ? "The address " + std::string(c.file) + " is not valid. Please enter valid data."
                                                 : std::string(c.fileMessage ? c.fileMessage : c.message)));
     }
+
+    // The open judges a file's addresses as the block check does: one refused is left out
+    // and named.
+    const std::string path = tree.Path() + "QVX-00/Projects/cells.prj";
+    for (const Opened& o : opened) {
+        SCOPED_TRACE("opened: " + o.file);
+        OlderBlockRow row{"1", "1", kModbus, "1", "H0001", kDf1, "1", "N007:000", "10", ""};
+        row[size_t(o.col)] = o.file;
+        ASSERT_EQ(WriteOlderProjectFile(path, {row}), 0);
+        UnreadableCells unreadable;
+        ASSERT_EQ(OpenOlderProject(path, ProjectOpenHooks{}, &unreadable), ProjectOpenResult::Opened);
+        EXPECT_EQ(unreadable.addresses, o.passes ? std::vector<int>{} : std::vector<int>{1});
+        EXPECT_EQ(g_OlderBlockListRows[0][size_t(o.col)].empty(), !o.passes) << g_OlderBlockListRows[0][size_t(o.col)];
+    }
+    ASSERT_GT(opened.size(), 8u);
 
     // Host Link Compact Series on QVX-100 (registers narrower than four characters): ranges untested, but
     // only digits of the number system and no more than the unit's key holds.
