@@ -42,7 +42,10 @@ public:
     int summaryCleared = 0;
 };
 
-inline constexpr double kSpeedup = 50.0;
+// Twenty times faster: the tool's waits and read limits shrink alike (its 1 s pauses take
+// 50 ms of real time). At fifty times the firmware and driver downloads over the
+// pseudo-terminal failed now and then on a virtual machine busy elsewhere.
+inline constexpr double kSpeedup = 20.0;
 inline const char* const kPortName = "COM7";
 // The unit gives up a record or stream the tool left half sent after a quiet gap of real
 // time; the tool's clock runs kSpeedup times faster here, so the gap is shortened alike:
