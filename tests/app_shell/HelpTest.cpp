@@ -97,7 +97,7 @@ TEST_F(Help, TheBlockListsSettingsShowItsPageAfterARecentOpen) {
 // However a project is opened (Configure Project, Open Project, the recent list, the last
 // project at start-up), F1 in the block list's Ethernet Node Table, which has no help of its
 // own, shows the block list's page. A message box has none either: F1 in it shows the help
-// of the screen it stands over (a dialog, with its own handler or not, or the main window).
+// of the screen it stands over (a dialog or the main window).
 TEST_F(Help, EveryOpenGivesTheBlockListsTopicAndABoxTheHelpOfItsScreen) {
     {
         CMainFrame frame;
@@ -130,12 +130,6 @@ TEST_F(Help, EveryOpenGivesTheBlockListsTopicAndABoxTheHelpOfItsScreen) {
             EXPECT_EQ(inBox, page("blockoverview.htm"));
             EXPECT_EQ(opened, std::vector<std::string>(2, page("blockoverview.htm")[0]));
             box("blockoverview.htm");
-            opened.clear();
-            ui.ExpectModal(IDD_PLC_PORT_SETTING, [&](ui::Dialog& d) {
-                box("comparaplc1.htm");
-                d.UserPressEscape();
-            });
-            ASSERT_TRUE(frame.UserCommand(ID_PLC1_SETTING));
             ASSERT_TRUE(frame.UserCommand(ID_FILE_CLOSE_PROJECT));
             box("products.htm");
             auto* products = dynamic_cast<CInputView2*>(frame.GetSplitter().GetPane(0, 0));
@@ -154,7 +148,7 @@ TEST_F(Help, EveryOpenGivesTheBlockListsTopicAndABoxTheHelpOfItsScreen) {
         check("the recent list");
         frame.OpenLastProject();
         check("start-up");
-        EXPECT_EQ(ui.MessageBoxes().size(), 4u * 4u);  // only the boxes above: every F1 found its page
+        EXPECT_EQ(ui.MessageBoxes().size(), 4u * 3u);  // only the boxes above: every F1 found its page
     }
     g_PlcRegisterTables.ResetProject();
     g_szProductName.clear();

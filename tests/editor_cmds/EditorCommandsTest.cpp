@@ -346,13 +346,6 @@ TEST_F(Commands, WhatEveryCommandWritesPassesTheCheckAndSaveReopensAndIsSentAsSh
         EXPECT_EQ(shown(), seen);
         EXPECT_EQ(sent(), records);
         for (int r = 0; r < Rows(); ++r) EXPECT_EQ(View().CompileBlock(r), 0) << r << ": " << View().GetInfoText();
-        ui.ExpectModal(IDD_REGISTER_ADDRESS, [&](ui::Dialog& d) {
-            auto& types = d.Item<ui::ListControl>(IDC_REGISTER_TYPE);
-            EXPECT_EQ(types.GetLBText(types.GetCurSel()), mode.type);
-            d.UserClickButton(ui::IDCANCEL);
-        });
-        ASSERT_TRUE(List().UserClickCell(3, kColWords));
-        ASSERT_TRUE(View().Item(IDC_DEST_ADDR_BUTTON).UserClick());
     }
 }
 

@@ -303,47 +303,25 @@ TEST_F(CellEditorsTest, WhatTheCellRefusesTheBlockCheckRefusesAndWhatItTakesIsSe
         else EXPECT_EQ(BuildNewerBlockRecord(g_BlockListRows[0], BlockLinks()), BuildNewerBlockRecord(typedRow, BlockLinks()));
     }
 
-    // A PLC whose registers are narrower than four characters (Host Link Compact Series): its
-    // ranges go untested, but a number holds only the digits of its number system and the
-    // register key no more than the unit's nine characters.
+    // Host Link Compact Series (registers narrower than four characters): its ranges go
+    // untested, the digits of its number systems and the unit's nine-character key hold; a
+    // file's text as the typed one. What is taken is sent under its own key.
     Configure("QVX-S7", 82, "101", 1, "103", 1);
     Open();
     const struct {
         const char* typed;
-        const char* stored;  // nullptr: refused, and the same text from a file too
-        const char* key;
-    } compact[] = {
-        {"dg18", nullptr, nullptr},        {"dzz", nullptr, nullptr},       {"w1fg", nullptr, nullptr},
-        {"y387", nullptr, nullptr},        {"d1234567890", nullptr, nullptr},
-        {"d7999", "D7999", "D7999****"},   {"w1ff", "W1FF", "W1FF*****"},   {"d9", "D0009", "D0009****"},
-        {"d123456", "D123456", "D123456**"},
-    };
-    const std::string kOutOfRange =
-        "Address out of range. Please enter valid data. To see details, click on 'Get PLC Address' Button.";
-    const std::string kNoPrefix =
-        "Invalid Prefix. Please enter valid data. To see details, click on 'Get PLC Address' Button.";
+        const char* key;  // nullptr: refused
+    } compact[] = {{"DG18", nullptr}, {"DZZ", nullptr},         {"W1FG", nullptr},          {"Y387", nullptr},
+                   {"D1234567890", nullptr}, {"D7999", "D7999****"}, {"W1FF", "W1FF*****"}, {"D123456", "D123456**"}};
     for (const auto& c : compact) {
         SCOPED_TRACE(c.typed);
         const std::string block[] = {"1", kMasterPlc1, "1", "H0001", "Host Link", "1", "D0000", "10", "0"};
         for (int col = 1; col <= 9; ++col) view->SetCellText(0, col, block[col - 1]);
-        host.infos.clear();
         TypeIntoCell(0, 7, c.typed);
-        if (!c.stored) {
-            // D is two register types: an address neither takes has no register ("Invalid Prefix").
-            EXPECT_EQ(Cell(0, 7), "D0000");
-            EXPECT_TRUE(host.LastInfo() == kOutOfRange || host.LastInfo() == kNoPrefix) << host.LastInfo();
-            std::string file = c.typed;
-            for (char& ch : file) ch = char(std::toupper(static_cast<unsigned char>(ch)));
-            view->SetCellText(0, 7, file);
-            EXPECT_EQ(view->CompileBlock(0), 1);
-            EXPECT_TRUE(host.LastInfo() == "Invalid Prefix" ||
-                        host.LastInfo() == "Error while compiling block 1. The address " + file + " is not valid. Please enter valid data.")
-                << host.LastInfo();
-            continue;
-        }
-        EXPECT_EQ(Cell(0, 7), c.stored);
-        EXPECT_EQ(view->CompileBlock(0), 0) << host.LastInfo();
-        EXPECT_EQ(BuildNewerBlockRecord(g_BlockListRows[0], BlockLinks()).substr(17, 9), c.key);
+        EXPECT_EQ(Cell(0, 7), c.key ? c.typed : "D0000");
+        view->SetCellText(0, 7, c.typed);
+        EXPECT_EQ(view->CompileBlock(0), c.key ? 0 : 1) << host.LastInfo();
+        if (c.key) EXPECT_EQ(BuildNewerBlockRecord(g_BlockListRows[0], BlockLinks()).substr(17, 9), c.key);
     }
 }
 

@@ -5,7 +5,6 @@
 #include "projectfiles/OlderProjectFile.h"
 #include "projectfiles/OlderProjectReader.h"
 #include "projectfiles/ProjectOpenSteps.h"
-#include "platform/Text.h"
 #include "platform/Paths.h"
 #include "res/FrameResource.h"
 #include "res/StringTable.h"
@@ -113,17 +112,16 @@ TEST_F(OlderCommands, CopyAndPasteKeepTheTargetsNumberAndComment) {
     EXPECT_EQ(g_bBlockListEdited, 0);
 }
 
-// What the editor's commands write (Add, Insert, Paste and Remove number the rows anew, the
-// address dialog writes an address) passes the block check and Save, opens again as shown and
+// What the editor's commands write (Add, Insert, Paste and Remove number the rows anew)
+// passes the block check and Save, opens again as shown and
 // reaches the unit as shown, in master and in slave mode.
 TEST_F(OlderCommands, WhatEveryCommandWritesPassesTheCheckAndSaveReopensAndIsSentAsShown) {
     const struct {
         const char* com2;
         const char *source, *dest, *from, *to;
-        const char* type;  // chosen in the address dialog for the first row's destination
-        const char *address, *key;
-    } modes[] = {{"102", kModbus, kDf1, "H0001", "N007:000", "Timer Preset", "T000P", "T000**P**"},
-                 {"104", "Modbus RTU Slave", kModbus, "H0001", "H1000", "Holding Register", "H0001", "H0001****"}};
+        const char *address, *key;  // the first row's destination and the key the unit gets
+    } modes[] = {{"102", kModbus, kDf1, "H0001", "N007:000", "T000P", "T000**P**"},
+                 {"104", "Modbus RTU Slave", kModbus, "H0001", "H1000", "H0001", "H0001****"}};
     for (const auto& mode : modes) {
         SCOPED_TRACE(mode.com2);
         if (&mode != &modes[0]) {
@@ -157,14 +155,7 @@ TEST_F(OlderCommands, WhatEveryCommandWritesPassesTheCheckAndSaveReopensAndIsSen
         Select({3});
         view->OnRemoveBlock();
         ASSERT_EQ(view->m_nBlockCount, 5);
-        ui.ExpectModal(IDD_ADDRESS, [&](ui::Dialog& d) {
-            auto& combo = d.Item<ui::ListControl>(IDC_ADDRESS_REGISTER);
-            ASSERT_TRUE(combo.UserSelect(combo.FindStringExact(-1, mode.type)));
-            d.UserClickButton(ui::IDOK);
-        });
-        ASSERT_TRUE(List().UserClickCell(0, kOlderColBlockNo));
-        ASSERT_TRUE(view->GetDlgItem(IDC_DEST_ADDR_BUTTON)->UserClick());
-        ASSERT_EQ(Cell(0, kOlderColDestAddr), mode.address);
+        view->SetCellText(0, kOlderColDestAddr, mode.address);  // the address dialog's own table covers its types
 
         for (int r = 0; r < view->m_nBlockCount; ++r) EXPECT_EQ(g_PlcRegisterTables.CompileCheckBlock(r), 0) << r << host.LastInfo();
         const OlderBlockRows seen = g_OlderBlockListRows;
@@ -178,15 +169,11 @@ TEST_F(OlderCommands, WhatEveryCommandWritesPassesTheCheckAndSaveReopensAndIsSen
         g_OlderBlockListRows.clear();
         ASSERT_EQ(OpenOlderProject(path, ProjectOpenHooks{}), ProjectOpenResult::Opened);
         ASSERT_EQ(g_OlderBlockListRows.size(), seen.size());
+        // The record holds every cell but the comment, by value (the file keeps the numbers
+        // at their fields' widths); the addresses are shown as they were.
         for (size_t r = 0; r < seen.size(); ++r) {
-            // The numbers by value: the file keeps them at the width of their fields.
-            for (int c = kOlderColWords; c < kOlderBlockColumns; ++c) {
-                const std::string& now = g_OlderBlockListRows[r][size_t(c)];
-                const bool number = c == kOlderColWords || c == kOlderColSourceId || c == kOlderColDestId || c == kOlderColRepeat;
-                if (number) EXPECT_EQ(platform::Atoi(now), platform::Atoi(seen[r][size_t(c)])) << r << "," << c;
-                else EXPECT_EQ(platform::TrimRight(now), platform::TrimRight(seen[r][size_t(c)])) << r << "," << c;
-            }
             EXPECT_EQ(BuildOlderBlockRecord(g_OlderBlockListRows[r]), records[r]) << r;
+            for (int c : {kOlderColSourceAddr, kOlderColDestAddr}) EXPECT_EQ(g_OlderBlockListRows[r][c], seen[r][c]) << r;
         }
     }
 }

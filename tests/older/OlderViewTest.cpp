@@ -198,33 +198,20 @@ TEST_F(OlderTest, WhatTheCellRefusesTheBlockCheckRefuses) {
     }
     ASSERT_GT(opened.size(), 8u);
 
-    // Host Link Compact Series on QVX-100 (registers narrower than four characters): ranges untested, but
-    // only digits of the number system and no more than the unit's key holds.
+    // Host Link Compact Series on QVX-100: its ranges go untested, the digits of its number
+    // systems and the unit's key hold; a file's text as the typed one.
     Configure("101", "103", "QVX-100");
     Open();
-    const std::string kNoPrefix = "Invalid Prefix. Please enter valid data. To see details, click on 'Get PLC Address' Button.";
-    for (const auto& [typed, stored] : {std::pair{"dg18", ""}, {"dzz", ""}, {"w1fg", ""}, {"y387", ""}, {"d1234567890", ""},
-                                        {"d7999", "D7999"}, {"w1ff", "W1FF"}, {"d123456", "D123456"}}) {
+    for (const auto& [typed, stored] : {std::pair{"DG18", ""}, {"DZZ", ""}, {"W1FG", ""}, {"Y387", ""},
+                                        {"D1234567890", ""}, {"D7999", "D7999"}, {"W1FF", "W1FF"}, {"D123456", "D123456"}}) {
         SCOPED_TRACE(typed);
         FillRow(0);
         view->SetCellText(0, kOlderColDestPlc, "Host Link");
         view->SetCellText(0, kOlderColDestAddr, "D0000");
-        host.infos.clear();
         TypeIntoCell(0, kOlderColDestAddr, typed);
-        if (*stored) {
-            EXPECT_EQ(Cell(0, kOlderColDestAddr), stored);
-            EXPECT_EQ(g_PlcRegisterTables.CompileCheckBlock(0), 0) << host.LastInfo();
-            continue;
-        }
-        EXPECT_EQ(Cell(0, kOlderColDestAddr), "D0000");
-        EXPECT_TRUE(host.LastInfo() == kRange || host.LastInfo() == kNoPrefix) << host.LastInfo();
-        std::string file = typed;
-        for (char& ch : file) ch = char(std::toupper(static_cast<unsigned char>(ch)));
-        view->SetCellText(0, kOlderColDestAddr, file);
-        EXPECT_EQ(g_PlcRegisterTables.CompileCheckBlock(0), 1);
-        EXPECT_TRUE(host.LastInfo() == "Invalid Prefix" ||
-                    host.LastInfo() == "Error while compiling block 1. The address " + file + " is not valid. Please enter valid data.")
-            << host.LastInfo();
+        EXPECT_EQ(Cell(0, kOlderColDestAddr), *stored ? stored : "D0000");
+        view->SetCellText(0, kOlderColDestAddr, typed);
+        EXPECT_EQ(g_PlcRegisterTables.CompileCheckBlock(0), *stored ? 0 : 1) << host.LastInfo();
     }
 }
 

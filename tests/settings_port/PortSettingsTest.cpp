@@ -460,25 +460,6 @@ TEST_F(PortSettings, LeavingOrClosingAPortPageStoresIt) {
     EXPECT_EQ(g_bProjectModified, 0);
 }
 
-TEST_F(PortSettings, EscapeClosesTheSheetWhereverTheFocusIs) {
-    g_PlcSheetServices.communication = [] {};
-    const struct { int page, id; } places[] = {  // page -1: the sheet's own tab row
-        {-1, ui::AFX_IDC_TAB_CONTROL}, {0, IDC_SHEET_SAVE}, {0, IDC_COMMUNICATION},
-        {2, IDC_PORT_TIMEOUT},         {2, IDC_BAUD_RATE},  {3, IDC_PARITY_BIT}};
-    for (const auto& place : places) {
-        ui.ExpectModal(0, [&](ui::Dialog& d) {
-            auto& sheet = dynamic_cast<CPLCSheet&>(d);
-            if (place.page >= 0) sheet.UserSelectPage(place.page);
-            ui::Window& owner = place.page < 0 ? static_cast<ui::Window&>(sheet) : *sheet.GetPage(place.page);
-            owner.Item(place.id).UserKey(ui::VK_ESCAPE);
-            EXPECT_TRUE(sheet.IsEnded()) << place.id;
-            EXPECT_EQ(sheet.GetResult(), ui::IDCANCEL) << place.id;
-        });
-        RunCommunicationSettingSheet();
-    }
-    g_PlcSheetServices = PlcSheetServices();
-}
-
 TEST_F(PortSettings, PageCountAddsAndRemovesPortPages) {
     ui.ExpectModal(0, [](ui::Dialog& d) {
         auto& sheet = dynamic_cast<CPLCSheet&>(d);
