@@ -98,12 +98,17 @@ std::string CBlockCellEditBase::CompleteAddress(const std::string& text, int por
     const std::string& minSlash = (one ? t.g_arrPlc1RegSlashMin : t.g_arrPlc2RegSlashMin)[i];
     const std::string& prefix = (one ? t.g_arrPlc1RegPrefix : t.g_arrPlc2RegPrefix)[i];
 
-    std::string number = one ? t.GetAddressNumberPartCom1(text, r) : t.GetAddressNumberPartCom2(text, r);
-    number = CPlcRegisterTables::FitStringToWidth(number, unsigned(minNumber.size()));
-    auto fill = [](std::string part, const std::string& lowest) {
-        if (lowest == "**" || lowest.size() == part.size()) return part;
+    // Each number at the width the key gives it, so that the cell shows what the unit gets.
+    auto width = [](const std::string& part, const std::string& lowest) {
+        const size_t first = part.find_first_not_of('0');
+        return CPlcRegisterTables::FitStringToWidth(first == std::string::npos ? std::string() : part.substr(first),
+                                                    unsigned(lowest.size()));
+    };
+    const std::string number = width(one ? t.GetAddressNumberPartCom1(text, r) : t.GetAddressNumberPartCom2(text, r), minNumber);
+    auto fill = [&](std::string part, const std::string& lowest) {
+        if (lowest == "**") return part;
         if (lowest == "A*" || lowest == "P*") return lowest.substr(0, 1) + part;
-        return CPlcRegisterTables::FitStringToWidth(part, unsigned(lowest.size()));
+        return width(part, lowest);
     };
     const std::string colon = fill(one ? t.GetAddressColonPartCom1(text, r) : t.GetAddressColonPartCom2(text, r), minColon);
     const std::string slash = fill(one ? t.GetAddressSlashPartCom1(text, r) : t.GetAddressSlashPartCom2(text, r), minSlash);

@@ -445,17 +445,13 @@ int CPlcRegisterTables::PrepareForRanges(std::string& text, int port, int index)
         const std::string& f7 = t.colonMin[index];
         const std::string& f9 = t.slashMin[index];
         const int radix = Atoi(t.radix[index]);
-        if (text[pos] == 'A') {
-            // On a hexadecimal register an A the register takes as no letter is a digit.
-            if (f7 != "A*" && f9 != "A*") return radix == 1 || radix == 5 ? 0 : -1;
-            text.erase(pos);
-        } else if (text[pos] == 'P') {
-            if (f7 != "P*" && f9 != "P*") return -1;
-            text.erase(pos);
-        }
+        // On a hexadecimal register an A the register takes as no letter is a digit.
+        if (text[pos] == 'A' && f7 != "A*" && f9 != "A*" && radix != 1 && radix != 5) return -1;
+        if (text[pos] == 'P' && f7 != "P*" && f9 != "P*") return -1;
     }
     // The bit of a word register ("_" and its number) is checked on its own elsewhere;
-    // the word address is what the ranges apply to.
+    // the word address is what the ranges apply to. The letter stays: the split takes it
+    // off, once, as the key does.
     if (size_t underscore = text.find('_'); underscore != std::string::npos) text.erase(underscore);
     return 0;
 }
@@ -495,6 +491,16 @@ int CPlcRegisterTables::ValidateAddress(std::string text, int port, int index) c
         if (parts.slash.empty()) return 1;
         if (outside(parts.slash, t.slashMin[index], t.slashMax[index])) fail();
     }
+    // The key holds each part at the width of its lower limit, one after the other: a part
+    // wider than that would run into the next number part. Only the last number part may be
+    // wider (where ranges go untested); the marks and the fill after it end it.
+    auto wider = [](const std::string& part, const std::string& widthOf) {
+        return StripLeadingZeros(part).size() > widthOf.size();
+    };
+    const bool colonNumber = !IsMarker(t.colonMin[index]), slashNumber = !IsMarker(t.slashMin[index]);
+    if (result == 0 && (((colonNumber || slashNumber) && wider(parts.number, t.min[index])) ||
+                        (colonNumber && slashNumber && wider(parts.colon, t.colonMin[index]))))
+        fail();
     // What the key field cuts off may only be the marks' fill.
     if (const std::string key = RegisterKey(port, index, parts);
         result == 0 && key.size() > kRegisterKeyLength && key.find_first_not_of('*', kRegisterKeyLength) != std::string::npos)

@@ -161,8 +161,8 @@ private:
                               const std::string& third, int index, int port) const;
     std::string RangeText(int index, int port) const;
     void LoadPlcFile(int port);
-    // The word address the ranges of a register see (suffix letter and bit cut), or -1
-    // when its suffix letter is not allowed there.
+    // The word address the ranges of a register see (the bit cut; the suffix letter is left
+    // for SplitAddress to take off), or -1 when its suffix letter is not allowed there.
     int PrepareForRanges(std::string& text, int port, int index) const;
 
     // Registers sharing one prefix, in table order, with what the lookups need of each,

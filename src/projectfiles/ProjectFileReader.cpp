@@ -481,6 +481,7 @@ UnreadableCells DropUnreadableAddresses(Rows& rows, bool newer) {
             // A row without a PLC takes no address in the editor either.
             if (port != 0 && t.CheckBlockAddress(BlockCellValue(address), port, newer) == CPlcRegisterTables::kAddressTaken)
                 continue;
+            out.addressTexts.emplace_back(block, BlockCellValue(address));
             address.clear();
             dropped = true;
         }
@@ -839,9 +840,14 @@ void ReportUnreadableAddresses(const UnreadableCells& cells) {
                " names neither of the project's PLCs, " + t.g_strPLC1Name + " and " + t.g_strPLC2Name +
                "; please select the PLC again.";
     }
-    if (!cells.addresses.empty())
+    if (!cells.addresses.empty()) {
+        // Each text as the file holds it, so that the person knows what to type again.
+        std::string named;
+        for (const auto& [block, address] : cells.addressTexts)
+            named += (named.empty() ? "" : ", ") + ("\"" + address + "\" (block " + std::to_string(block) + ")");
         text += std::string(text.empty() ? "" : "\n") +
                 "The project holds addresses that are not valid for their PLC. They were left out of block " +
-                list(cells.addresses) + "; please enter them again.";
+                list(cells.addresses) + "; please enter them again: " + named + ".";
+    }
     ui::MessageBox(text, "Quorvex", ui::MB_OK | ui::MB_ICONEXCLAMATION);
 }

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct NewerProjectFile {
@@ -93,6 +94,7 @@ enum class ProjectOpenResult {
 // The cells of an opened project's blocks that the editor would not have taken.
 struct UnreadableCells {
     std::vector<int> addresses;  // blocks (from 1) whose address was left out: not valid for its PLC
+    std::vector<std::pair<int, std::string>> addressTexts;  // each address left out, with its block
     std::vector<int> plcs;       // blocks whose PLC cell names neither of the project's PLCs
     std::vector<std::string> plcTexts;  // those cells' texts, one for each of plcs
     bool empty() const { return addresses.empty() && plcs.empty(); }

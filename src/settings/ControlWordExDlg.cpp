@@ -236,6 +236,17 @@ void CControlWordExDlg::OnOkButton() {
                          !ProjectCanHold(ErrorBitAddress(GetDlgItemText(IDC_CW_ERR_BIT2)))))
         return;
     if (m_nMode == 1 && !ProjectCanHold(platform::TrimRight(GetDlgItemText(IDC_CW_CTRL_WORD)))) return;
+    // Nor while a bit is not the one number the unit would get (an empty bit is bit 0).
+    if (m_nMode == 2)
+        for (int id : {IDC_CW_ERR_BIT1, IDC_CW_ERR_BIT2}) {
+            const std::string summary = platform::TrimRight(GetDlgItemText(id));
+            const size_t underscore = summary.find('_');
+            if (underscore == std::string::npos || underscore + 1 == summary.size()) continue;
+            if (!BitNumberTaken(summary.substr(underscore + 1))) {
+                ReportBitRange();
+                return;
+            }
+        }
     // A confirmed dialog is a change to the project: Close must still ask about it.
     g_bProjectModified = 1;
     if (m_nMode == 2) {
@@ -330,10 +341,22 @@ void CControlWordExDlg::OnBitPlus(const ui::Event& e) { StepBit(e.id, true); }
 void CControlWordExDlg::OnBitMinus(const ui::Event& e) { StepBit(e.id, false); }
 
 void CControlWordExDlg::OnKillFocusBit(const ui::Event& e) {
-    const int n = GetDlgItemInt(e.id);
-    if (n < 0 || n > 15) {
-        ui::MessageBox("Bit Range is 0-15.Please enter valid data.", "Invalid Range",
-                       ui::MB_OK | ui::MB_ICONINFORMATION);
-        SetDlgItemText(e.id, "0");
+    // One whole number 0-15, as every number field takes it: "7o" or a number past int
+    // would be stored as another bit than the one shown. A field left empty is bit 0, and
+    // shows it.
+    const std::string text = GetDlgItemText(e.id);
+    const bool empty = platform::Trim(text).empty();
+    if (empty || !BitNumberTaken(text)) {
+        if (!empty) ReportBitRange();
+        SetDlgItemText(e.id, "0");  // and so the summary
     }
+}
+
+bool CControlWordExDlg::BitNumberTaken(const std::string& text) {
+    const std::optional<int> n = platform::WholeNumber(text);
+    return n && *n >= 0 && *n <= 15;
+}
+
+void CControlWordExDlg::ReportBitRange() {
+    ui::MessageBox("Bit Range is 0-15.Please enter valid data.", "Invalid Range", ui::MB_OK | ui::MB_ICONINFORMATION);
 }

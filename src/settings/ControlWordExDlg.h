@@ -33,6 +33,9 @@ public:
     // The bit number after / before the text's: 15 goes round to 0 and 0 to 15.
     static int NextBitNumber(const std::string& text);
     static int PrevBitNumber(const std::string& text);
+    // A bit field's text is one whole number 0-15; the message when it is not.
+    static bool BitNumberTaken(const std::string& text);
+    static void ReportBitRange();
 
 private:
     void InitControlWord();

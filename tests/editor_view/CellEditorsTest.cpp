@@ -229,6 +229,7 @@ TEST_F(CellEditorsTest, NoBitWhereTheAddressDialogOffersNone) {
 // (edited by hand) is refused by the block check.
 TEST_F(CellEditorsTest, WhatTheCellRefusesTheBlockCheckRefusesAndWhatItTakesIsSentAsShown) {
     const char* kBadBit = "Invalid Bit Value. Please enter valid data.";
+    const char* kNoRegister = "Invalid Prefix";
     const char* kIds = "Valid range is 0 to 255. Please enter valid data.";
     const struct {
         int col;
@@ -276,6 +277,18 @@ TEST_F(CellEditorsTest, WhatTheCellRefusesTheBlockCheckRefusesAndWhatItTakesIsSe
         {4, "c1p", nullptr, "C0001P", "The address C0001P is not valid. Please enter valid data."},
         {4, "c25a", nullptr, "C0025A", "The address C0025A is not valid. Please enter valid data."},
         {7, "cd5a", nullptr, "CD005A", "The address CD005A is not valid. Please enter valid data."},
+        // One timer or counter letter: a second one is no digit (the key would carry it), and
+        // no register of the prefix takes the address.
+        {7, "t1pp", nullptr, "T01PP", kNoRegister},
+        {7, "t255pp", nullptr, "T255PP", kNoRegister},
+        {7, "c2aa", nullptr, "C02AA", kNoRegister},
+        {7, "t1aa", nullptr, "T01AA", kNoRegister},
+        {7, "t0aa", nullptr, "T00AA", kNoRegister},
+        {7, "c0aa", nullptr, "C000AA", kNoRegister},
+        // A prefix of several registers, with the fill after it: read as the cell shows it.
+        {7, "t5p", "T005P", "T005P   ", nullptr},
+        {7, "c12a", "C012A", "C012A  ", nullptr},
+        {7, "t0012p", "T012P", nullptr, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -299,7 +312,8 @@ TEST_F(CellEditorsTest, WhatTheCellRefusesTheBlockCheckRefusesAndWhatItTakesIsSe
         view->SetCellText(0, c.col, c.file);
         host.infos.clear();
         EXPECT_EQ(view->CompileBlock(0), c.blockMessage ? 1 : 0) << host.LastInfo();
-        if (c.blockMessage) EXPECT_EQ(host.LastInfo(), "Error while compiling block 1. " + std::string(c.blockMessage));
+        if (c.blockMessage == kNoRegister) EXPECT_EQ(host.LastInfo(), kNoRegister);
+        else if (c.blockMessage) EXPECT_EQ(host.LastInfo(), "Error while compiling block 1. " + std::string(c.blockMessage));
         else EXPECT_EQ(BuildNewerBlockRecord(g_BlockListRows[0], BlockLinks()), BuildNewerBlockRecord(typedRow, BlockLinks()));
     }
 

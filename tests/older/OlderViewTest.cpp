@@ -109,6 +109,8 @@ TEST_F(OlderTest, WhatTheCellRefusesTheBlockCheckRefuses) {
     Configure("101", "102");
     Open();
     const char* kRange = "Address out of range. Please enter valid data. To see details, click on 'Get PLC Address' Button.";
+    const char* kPrefix = "Invalid Prefix. Please enter valid data. To see details, click on 'Get PLC Address' Button.";
+    const char* kNoRegister = "Invalid Prefix";
     const char* kIds = "Valid range is 1 to 255. Please enter valid data.";
     const struct {
         int col;
@@ -147,6 +149,17 @@ TEST_F(OlderTest, WhatTheCellRefusesTheBlockCheckRefuses) {
         {kOlderColSourceAddr, "c1p", nullptr, kRange, "C0001P"},
         {kOlderColSourceAddr, "c25a", nullptr, kRange, "C0025A"},
         {kOlderColDestAddr, "cd5a", nullptr, kRange, "CD005A"},
+        // One timer or counter letter: a second one is no digit (the key would carry it), and
+        // no register of the prefix takes the address.
+        {kOlderColDestAddr, "t1pp", nullptr, kPrefix, "T01PP", kNoRegister},
+        {kOlderColDestAddr, "t255pp", nullptr, kPrefix, "T255PP", kNoRegister},
+        {kOlderColDestAddr, "c2aa", nullptr, kPrefix, "C02AA", kNoRegister},
+        {kOlderColDestAddr, "t1aa", nullptr, kPrefix, "T01AA", kNoRegister},
+        {kOlderColDestAddr, "t0aa", nullptr, kPrefix, "T00AA", kNoRegister},
+        {kOlderColDestAddr, "c0aa", nullptr, kPrefix, "C000AA", kNoRegister},
+        // A prefix of several registers, with the fill after it: read as the cell shows it.
+        {kOlderColDestAddr, "t5p", "T005P", nullptr, "T005P   ", ""},
+        {kOlderColDestAddr, "c12a", "C012A", nullptr, "C012A  ", ""},
     };
     struct Opened {
         int col;
@@ -178,9 +191,11 @@ TEST_F(OlderTest, WhatTheCellRefusesTheBlockCheckRefuses) {
             continue;
         }
         const bool address = c.col == kOlderColSourceAddr || c.col == kOlderColDestAddr;
-        EXPECT_EQ(host.LastInfo(), "Error while compiling block 1. " +
-                                       (address ? "The address " + std::string(c.file) + " is not valid. Please enter valid data."
-                                                : std::string(c.fileMessage ? c.fileMessage : c.message)));
+        if (c.fileMessage == kNoRegister) EXPECT_EQ(host.LastInfo(), kNoRegister);
+        else
+            EXPECT_EQ(host.LastInfo(), "Error while compiling block 1. " +
+                                           (address ? "The address " + std::string(c.file) + " is not valid. Please enter valid data."
+                                                    : std::string(c.fileMessage ? c.fileMessage : c.message)));
     }
 
     // The open judges a file's addresses as the block check does: one refused is left out

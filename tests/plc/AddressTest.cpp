@@ -58,6 +58,9 @@ TEST_F(Lookup, ValidationOfRangesPartsAndSuffixes) {
     EXPECT_EQ(t.ValidateAddressCom1("T4A", timer), 0);
     EXPECT_EQ(t.ValidateAddressCom1("T4P", timer), -1);
     EXPECT_EQ(t.ValidateAddressCom1("T4", timer), 0);
+    // One letter: a second is no digit.
+    EXPECT_EQ(t.ValidateAddressCom1("T4AA", timer), 1);
+    EXPECT_EQ(t.ValidateAddressCom2("C500PP", Index(2, "Counter")), 1);
     // Digits outside the number system are refused where ranges are checked.
     EXPECT_EQ(t.ValidateAddressCom1("N1x", integer), 1);
     EXPECT_EQ(t.ValidateAddressCom1("H0FA", Index(1, "Hex")), 0);
@@ -72,6 +75,11 @@ TEST_F(Lookup, ValidationOfRangesPartsAndSuffixes) {
     EXPECT_EQ(t.ValidateAddressCom2("C500P", counter), 0);
     EXPECT_EQ(t.ValidateAddressCom2("C5A", counter), -1);
     EXPECT_EQ(t.ValidateAddressCom2("L99", Index(2, "Long")), 0);
+    // Unchecked ranges still keep a number inside its place in the key: a wider one would
+    // run into the part after it.
+    EXPECT_EQ(t.ValidateAddressCom2("W12345:F", Index(2, "Code Five")), 1);
+    EXPECT_EQ(t.ValidateAddressCom2("W1234:F", Index(2, "Code Five")), 0);
+    EXPECT_EQ(t.ValidateAddressCom2("X55/3", Index(2, "Bit X")), 1);
     EXPECT_EQ(t.ValidateAddressCom1("N5", 99), 1);  // no such register
 }
 

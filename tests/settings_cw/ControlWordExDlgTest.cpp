@@ -332,13 +332,14 @@ TEST_F(ControlWordTest, NewerWordRegisterBitsTakeTheSlotTheAddressFormLeaves) {
         Type(d, IDC_CW_PLC1_BIT, "5");
         EXPECT_EQ(Text(d, IDC_CW_PLC1_ADDRESS), "D0100_5");
         EXPECT_EQ(Text(d, IDC_CW_ERR_BIT1), "D0100_5");
-        for (const char* bad : {"16", "-1"}) {
+        // One whole number 0-15: a number past int or a letter after it would be stored as another.
+        for (const char* bad : {"16", "-1", "4294967301", "7o"}) {
             Type(d, IDC_CW_PLC1_BIT, bad);
             Leave(d, IDC_CW_PLC1_REGISTER);
             EXPECT_EQ(Text(d, IDC_CW_PLC1_BIT), "0");
             EXPECT_EQ(Text(d, IDC_CW_ERR_BIT1), "D0100_0");
         }
-        ASSERT_EQ(ui.MessageBoxes().size(), 2u);
+        ASSERT_EQ(ui.MessageBoxes().size(), 4u);
         EXPECT_EQ(ui.MessageBoxes()[0].text, "Bit Range is 0-15.Please enter valid data.");
         EXPECT_EQ(ui.MessageBoxes()[0].caption, "Invalid Range");
         EXPECT_EQ(ui.MessageBoxes()[0].flags, ui::MB_OK | ui::MB_ICONINFORMATION);
@@ -347,7 +348,7 @@ TEST_F(ControlWordTest, NewerWordRegisterBitsTakeTheSlotTheAddressFormLeaves) {
             Leave(d, IDC_CW_PLC1_REGISTER);
             EXPECT_EQ(Text(d, IDC_CW_PLC1_BIT), good);
         }
-        EXPECT_EQ(ui.MessageBoxes().size(), 2u);
+        EXPECT_EQ(ui.MessageBoxes().size(), 4u);
 
         // Address form 2: the colon part is shown, the bit field takes the slash part's place.
         Select(d, IDC_CW_PLC2_REGISTER, "Data Register");
