@@ -417,7 +417,8 @@ TEST_F(Files, AnAddressNoPlcHoldsIsReportedAndLeftOut) {
     tree.Write("QVX-S7/Projects/line4.prj", bytes);
     frame->LoadProjectFile(path);
     ASSERT_EQ(ui.MessageBoxes().size(), 1u);
-    EXPECT_NE(ui.MessageBoxes()[0].text.find("left out of block 1;"), std::string::npos);
+    EXPECT_NE(ui.MessageBoxes()[0].text.find("left out of block 1; please enter them again: \"D" + std::string(19, '9') + "\" (block 1)."),
+              std::string::npos) << ui.MessageBoxes()[0].text;
     ASSERT_NE(g_pNewBlockExView, nullptr);
     EXPECT_EQ(platform::Trim(g_pNewBlockExView->GetBlockRows().at(0)[kColSourceAddr]), "");
     EXPECT_EQ(g_ProjectSettings.g_strProjTitle, "Line 4");  // the rest is open
@@ -623,7 +624,9 @@ TEST_F(Files, EveryCountOneOffIsNamedAndTheFileNotOpened) {
         {346, "H0001:1", "left out of block 1;", &incomplete},
         {412, "N007:000/3", "left out of block 1;", &incomplete},
         {412, "N007:0/0", "left out of block 1;", &incomplete},
-        {412, "N007:00/", "left out of block 1;", &incomplete},
+        {412, "N007:00/", "left out of block 1; please enter them again: \"N007:00/\" (block 1).", &incomplete},
+        {412, "T00AA   ", "left out of block 1; please enter them again: \"T00AA\" (block 1).", &incomplete},
+        {412, "C000AA  ", "left out of block 1; please enter them again: \"C000AA\" (block 1).", &incomplete},
         {324, " ", "The PLC cell of block 1 (\"Modbus RTU Master \") names neither of the project's PLCs", &badPlc},
         {302, "/", nullptr, &words},
         {303, "/", nullptr, &words},

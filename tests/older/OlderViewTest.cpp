@@ -210,6 +210,13 @@ TEST_F(OlderTest, WhatTheCellRefusesTheBlockCheckRefuses) {
         ASSERT_EQ(OpenOlderProject(path, ProjectOpenHooks{}, &unreadable), ProjectOpenResult::Opened);
         EXPECT_EQ(unreadable.addresses, o.passes ? std::vector<int>{} : std::vector<int>{1});
         EXPECT_EQ(g_OlderBlockListRows[0][size_t(o.col)].empty(), !o.passes) << g_OlderBlockListRows[0][size_t(o.col)];
+        // The message names the text left out, so that the person knows what to type again.
+        ui.ClearRecords();
+        ReportUnreadableAddresses(unreadable);
+        ASSERT_EQ(ui.MessageBoxes().size(), o.passes ? 0u : 1u);
+        if (!o.passes)
+            EXPECT_NE(ui.MessageBoxes()[0].text.find("left out of block 1; please enter them again: \"" + o.file + "\" (block 1)."),
+                      std::string::npos) << ui.MessageBoxes()[0].text;
     }
     ASSERT_GT(opened.size(), 8u);
 
