@@ -97,6 +97,14 @@ TEST_F(SampleProject, ThePanesComeBackWithTheUsersChoicesOnTheirAddresses) {
     EXPECT_EQ(bytes.size(), 3 * 19 + 1u);
     EXPECT_EQ(bytes.at(2 * 19 + 10), 4);  // DoubleWord
     EXPECT_EQ(bytes.at(2 * 19 + 16), 1);  // Yes
+
+    // The fill after an address whose prefix several registers share is no part of it.
+    blocks.push_back(Block("2", "1", "H0700", "4", "T005P   "));
+    blocks.push_back(Block("3", "1", "H0800", "4", "C012A  "));
+    UpdateIdbAfterSave(blocks, IdbSaveState{false, true, false});
+    ASSERT_EQ(p2->List().GetItemCount(), 5);
+    EXPECT_EQ(Row(p2, 3), (std::vector<std::string>{"4", "T005P", "Word", "2", "1", "0", "No", "65535"}));
+    EXPECT_EQ(Row(p2, 4), (std::vector<std::string>{"4", "C012A", "Word", "3", "1", "0", "No", "65535"}));
 }
 
 }  // namespace

@@ -51,6 +51,12 @@ TEST_F(SlaveScan, HexadecimalAndMixedRegistersCountInHexadecimal) {
     ScanBlocks(rows, true, 2, links);
     EXPECT_EQ(links.linkFlag[1], 1u);
     EXPECT_EQ(links.linkedBlock[1], 2u);
+    // The fill after an address whose prefix several registers share (X: a word and a bit
+    // register) is no part of it.
+    rows = {{"1", "16", "Beta Bus", "1", "X10   ", "Alpha Link", "1", "N1", "10", "0", ""},
+            {"2", "1", "Beta Bus", "1", "X26  ", "Alpha Link", "1", "N1", "10", "0", ""}};
+    ScanBlocks(rows, true, 2, links);
+    EXPECT_EQ(links.linkedBlock[1], 2u);
 }
 
 TEST_F(SlaveScan, AddressTextHelpers) {
