@@ -456,6 +456,9 @@ TEST_F(RecipeTest, WhatIsSentIsWhatTheRowShowsOrARefusal) {
         {"Com1", "300", "N5/1", kButton, {bad}, "300", "", nullptr},
         {"Com2", "300", "X1234567890", kValueFirst, {bad}, "300", "", nullptr},
         {"Com1", "300", "N5000", kButton, {bad}, "300", "", nullptr},
+        // One timer letter: a second one is no digit.
+        {"Com1", "300", "T5A", kValueFirst, {}, "300", "T5A", "T005A****"},
+        {"Com1", "300", "T5AA", kValueFirst, {bad}, "300", "", nullptr},
     };
     g_bRecipesCom2 = 0;  // the image holds the recipe block only
     for (const Case& c : cases) {
