@@ -841,7 +841,7 @@ void ReportUnreadableAddresses(const UnreadableCells& cells) {
                "; please select the PLC again.";
     }
     if (!cells.addresses.empty()) {
-        // Each text as the file holds it, so that the person knows what to type again.
+        // Each text as the file holds it (less its fill), so that the person knows what to type again.
         std::string named;
         for (const auto& [block, address] : cells.addressTexts)
             named += (named.empty() ? "" : ", ") + ("\"" + address + "\" (block " + std::to_string(block) + ")");

@@ -455,6 +455,17 @@ TEST_F(ControlWordTest, NewerReopensStoredBitsAndKeepsThemOnOk) {
     EXPECT_EQ(s.g_strErrBitAddr2, "Y0012");
     EXPECT_EQ(s.g_nErrBit2, 255);  // a coil
     EXPECT_EQ(s.g_bErrBit2Enabled, 1);
+
+    // A word register's bit no field takes (a damaged file's) is not confirmed: OK names the range.
+    s.g_nErrBit1 = 200;
+    ui.ClearRecords();
+    RunEx(2, [&](ExDlg& d) {
+        EXPECT_EQ(Text(d, IDC_CW_ERR_BIT1), "D0100_200");
+        Click(d, IDC_CW_OK);
+        ASSERT_EQ(ui.MessageBoxes().size(), 1u);
+        EXPECT_EQ(ui.MessageBoxes()[0].text, "Bit Range is 0-15.Please enter valid data.");
+        Cancel(d);
+    });
 }
 
 TEST_F(ControlWordTest, NewerUncheckedEnableKeepsTheSummaryAndStoresTheFlagOff) {
