@@ -132,10 +132,6 @@ bool ReadKeyAs(const CPlcRegisterTables& t, int port, int r, std::string key, st
         size_t end = pos + fields[k].size();
         if (k == lastNumber)
             while (end < key.size() && IsDigitOf(key[end], code)) ++end;
-        // A wider last part ends where its marks begin.
-        while (k == lastNumber && end > pos + fields[k].size() && k < 2 &&
-               key.compare(end, 2, fields[k + 1]) != 0 && key.compare(end - 1, 2, fields[k + 1]) == 0)
-            --end;
         parts[k] = key.substr(pos, end - pos);
         for (char c : parts[k])
             if (!IsDigitOf(c, code)) return false;
