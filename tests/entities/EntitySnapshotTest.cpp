@@ -34,6 +34,7 @@
 #include "res/SettingsResource.h"
 #include "res/TablesResource.h"
 #include "res/TransferResource.h"
+#include "tables/DBViewClass1.h"
 #include "tables/DBViewClass2.h"
 
 namespace {
@@ -218,6 +219,20 @@ public:
         });
         ASSERT_TRUE(Run(ID_CONTROL_WORD_SETTING));
     }
+    // A dialog opened by the command and left with Escape.
+    void Escape(int command, int dialog) {
+        ui.ExpectModal(dialog, [](ui::Dialog& d) { d.UserPressEscape(); });
+        ASSERT_TRUE(Run(command));
+    }
+    // The COM1 pane's choice list in a row's column set to the entry at index, left by Tab.
+    void PaneChoice(int row, int column, int index) {
+        ASSERT_NE(g_pDBView1, nullptr);
+        ASSERT_TRUE(g_pDBView1->List().UserClickCell(row, column));
+        ui::ComboBox* combo = g_pDBView1->m_comboCell.Control();
+        ASSERT_NE(combo, nullptr);
+        combo->UserSelect(index);
+        ASSERT_TRUE(combo->UserKey(ui::VK_TAB));
+    }
     // Download of the project alone (Ctrl+D's dialog), the unit not restarted.
     void Download() {
         ui.ExpectModal(IDD_TRANSFER_TASKS, [](ui::Dialog& d) {
@@ -367,6 +382,31 @@ const Row kRows[] = {
     {"DefaultRegistersCancelChangesNothing", S7Stations,
      [](EntitySnapshot& f) { f.DefaultRegisters({{1, 2, 4}}, ui::IDCANCEL); }, {"file/modified"}, {}},
 
+    {"CloseAndReopenGiveBackTheWords", S7Stations,
+     [](EntitySnapshot& f) {
+         const std::string path = g_ProjectSettings.g_strProjPath;
+         f.Close();
+         f.Reopen(path);
+     },
+     {}, {}},
+    // The internal-database pane's choices follow their station too.
+    {"PaneChoiceStaysWithItsStationThroughRemove", S7Stations,
+     [](EntitySnapshot& f) {
+         f.PaneChoice(1, 7, 0);  // station 3: Skip on Comm.Fail "Yes"
+         f.Remove(0);
+         f.Save();
+     },
+     BlockCommand({"registers1/1$", "unit/feature4/1$", "registers2/2$", "(unit/)?idb1/1/", "(unit/)?idb2/",
+                   "(unit/)?idb1/3/"}),
+     {{"idb1/3/H0201", "Word|2|1|0|Yes|65535|"}}},
+    // The settings dialogs: OK sets what they show, Escape nothing.
+    {"ControlWordOkSetsTheControlWord", S7Stations, [](EntitySnapshot& f) { f.ControlWord("9", 3, 2); },
+     {"setting/control word$", "file/modified"}, {{"setting/control word", "H0009|H0009|01|3,2"}}},
+    {"ControlWordEscapeChangesNothing", S7Stations,
+     [](EntitySnapshot& f) { f.Escape(ID_CONTROL_WORD_SETTING, IDD_CONTROL_WORD_EX); }, {}, {}},
+    {"ErrorBitEscapeChangesNothing", S7Stations,
+     [](EntitySnapshot& f) { f.Escape(ID_ERROR_BIT_SETTING, IDD_CONTROL_WORD_EX); }, {}, {}},
+
     // A PGN Length stays with its node.
     {"RemoveBlockOfCanNode1KeepsTheOtherLengths", CanGroups, [](EntitySnapshot& f) { f.Remove(0), f.Save(); },
      BlockCommand({"registers1/1$", "unit/feature4/1$", "(unit/)?idb1/", "(unit/)?idb2/1/"}), {{"idb2/2/P0:00/FECA", "Input|0|20|6|0|0|"}}},
@@ -374,9 +414,29 @@ const Row kRows[] = {
      [](EntitySnapshot& f) { f.Insert(0, "2", 1, "H0031", 4, "P0:00/FECA"), f.Save(); },
      BlockCommand({"(unit/)?idb1/", "(unit/)?idb2/4/"}), {}},
 
-    // An uploaded project is the project of the file it was downloaded from: the same
-    // edits on each give the same project.
-    {"UploadedProjectIsTheProjectOfItsFile",
+    {"CloseAndReopenGiveBackTheLengths", CanGroups,
+     [](EntitySnapshot& f) {
+         const std::string path = g_ProjectSettings.g_strProjPath;
+         f.Close();
+         f.Reopen(path);
+     },
+     {}, {}},
+
+    // An uploaded project is the project of the file it was downloaded from, as it comes
+    // and after the same edits on each.
+    {"UploadIsTheProjectOfItsFile",
+     [](EntitySnapshot& f) {
+         ControlWordProject(f);
+         const std::string path = g_ProjectSettings.g_strProjPath;
+         f.Close();
+         f.Reopen(path);
+     },
+     [](EntitySnapshot& f) {
+         f.Close();
+         f.Upload("QVX-S7");
+     },
+     {"file/", "text/"}, {}},
+    {"UploadedProjectEditedIsTheFileEdited",
      [](EntitySnapshot& f) {
          ControlWordProject(f);
          const std::string path = g_ProjectSettings.g_strProjPath;
