@@ -31,6 +31,7 @@
 #include "plc/DefinitionFiles.h"
 #include "res/EditorResource.h"
 #include "res/FrameResource.h"
+#include "res/PortSettingsResource.h"
 #include "res/SettingsResource.h"
 #include "res/TablesResource.h"
 #include "res/TransferResource.h"
@@ -219,6 +220,20 @@ public:
         });
         ASSERT_TRUE(Run(ID_CONTROL_WORD_SETTING));
     }
+    // Recipes: the first row's address and value typed, then OK.
+    void Recipe(const std::string& address, const std::string& value) {
+        ui.ExpectModal(IDD_RECIPE, [&](ui::Dialog& d) {
+            auto& grid = d.Item<ui::ListView>(IDC_RECIPE_GRID);
+            for (const auto& [col, text] : {std::pair<int, std::string>{3, address}, {4, value}}) {
+                grid.UserClickCell(0, col);
+                ASSERT_NE(d.GetDlgItem(IDC_GRID_EDIT), nullptr);
+                d.Item(IDC_GRID_EDIT).UserType(text);
+                grid.UserClickCell(-1, -1);
+            }
+            d.UserClickButton(ui::IDOK);
+        });
+        ASSERT_TRUE(Run(ID_RECIPES));
+    }
     // A dialog opened by the command and left with Escape.
     void Escape(int command, int dialog) {
         ui.ExpectModal(dialog, [](ui::Dialog& d) { d.UserPressEscape(); });
@@ -406,6 +421,19 @@ const Row kRows[] = {
      [](EntitySnapshot& f) { f.Escape(ID_CONTROL_WORD_SETTING, IDD_CONTROL_WORD_EX); }, {}, {}},
     {"ErrorBitEscapeChangesNothing", S7Stations,
      [](EntitySnapshot& f) { f.Escape(ID_ERROR_BIT_SETTING, IDD_CONTROL_WORD_EX); }, {}, {}},
+    {"RecipesOkSetsTheRecipe", S7Stations, [](EntitySnapshot& f) { f.Recipe("H0005", "7"); },
+     {"recipe/1$", "unit/feature3/1$", "file/modified"}, {{"recipe/1", "1|H0005|H0005****|7|1,1"}}},
+    {"RecipesEscapeChangesNothing", S7Stations, [](EntitySnapshot& f) { f.Escape(ID_RECIPES, IDD_RECIPE); }, {}, {}},
+    {"DefaultRegistersEscapeChangesNothing", S7Stations,
+     [](EntitySnapshot& f) { f.Escape(ID_ATTACH_REGISTERS, IDD_DEF_COMM_REG); }, {}, {}},
+    {"PortSettingEscapeChangesNothing", S7Stations,
+     [](EntitySnapshot& f) {
+         f.Escape(ID_PLC1_SETTING, IDD_PLC_PORT_SETTING);
+         f.Escape(ID_PLC2_SETTING, IDD_PLC_PORT_SETTING);
+     },
+     {}, {}},
+    {"AdvanceSettingEscapeChangesNothing", S7Stations,
+     [](EntitySnapshot& f) { f.Escape(ID_PLC_ADVANCE_SETTING, IDD_PLC_ADVANCE_SETTING); }, {}, {}},
 
     // A PGN Length stays with its node.
     {"RemoveBlockOfCanNode1KeepsTheOtherLengths", CanGroups, [](EntitySnapshot& f) { f.Remove(0), f.Save(); },
