@@ -234,6 +234,27 @@ public:
         });
         ASSERT_TRUE(Run(ID_RECIPES));
     }
+    // A port's settings dialog (1 COM1, 2 COM2): the baud rate at this index, then OK.
+    void PortSetting(int port, int baudIndex) {
+        ui.ExpectModal(IDD_PLC_PORT_SETTING, [&](ui::Dialog& d) {
+            ASSERT_TRUE(d.Item<ui::ComboBox>(IDC_BAUD_RATE).UserSelect(baudIndex));
+            d.UserClickButton(ui::IDOK);
+        });
+        ASSERT_TRUE(Run(port == 1 ? ID_PLC1_SETTING : ID_PLC2_SETTING));
+    }
+    // PLC Advance Setting: the first value typed; with extendedSetup, Extended Setup opened
+    // and left with OK first; then OK.
+    void AdvanceSetting(const std::string& value, bool extendedSetup) {
+        ui.ExpectModal(IDD_PLC_ADVANCE_SETTING, [&](ui::Dialog& d) {
+            if (extendedSetup) {
+                ui.ExpectModal(IDD_RUNTIME_DIALOG, [](ui::Dialog& e) { e.UserClickButton(ui::IDOK); });
+                d.UserClickButton(IDC_EXTENDED_SETUP);
+            }
+            d.Item(IDC_ADV_VALUE1).UserType(value);
+            d.UserClickButton(ui::IDOK);
+        });
+        ASSERT_TRUE(Run(ID_PLC_ADVANCE_SETTING));
+    }
     // A dialog opened by the command and left with Escape.
     void Escape(int command, int dialog) {
         ui.ExpectModal(dialog, [](ui::Dialog& d) { d.UserPressEscape(); });
@@ -423,6 +444,13 @@ const Row kRows[] = {
      [](EntitySnapshot& f) { f.Escape(ID_ERROR_BIT_SETTING, IDD_CONTROL_WORD_EX); }, {}, {}},
     {"RecipesOkSetsTheRecipe", S7Stations, [](EntitySnapshot& f) { f.Recipe("H0005", "7"); },
      {"recipe/1$", "unit/feature3/1$", "file/modified"}, {{"recipe/1", "1|H0005|H0005****|7|1,1"}}},
+    {"PortSettingOkSetsThatPort", S7Stations, [](EntitySnapshot& f) { f.PortSetting(2, 0); },
+     {"setting/port 1$", "file/modified"}, {{"setting/port 1", "1200,8,1,1,5"}}},
+    {"AdvanceSettingOkSetsTheAdvanceValues", S7Stations, [](EntitySnapshot& f) { f.AdvanceSetting("4", false); },
+     {"setting/advance$", "file/modified"}, {{"setting/advance", "3,0,4,0,1,0,"}}},
+    // Extended Setup's items left as they are: the general entity stays.
+    {"ExtendedSetupOkKeepsTheGeneralEntity", S7Stations, [](EntitySnapshot& f) { f.AdvanceSetting("4", true); },
+     {"setting/advance$", "file/modified"}, {}},
     {"RecipesEscapeChangesNothing", S7Stations, [](EntitySnapshot& f) { f.Escape(ID_RECIPES, IDD_RECIPE); }, {}, {}},
     {"DefaultRegistersEscapeChangesNothing", S7Stations,
      [](EntitySnapshot& f) { f.Escape(ID_ATTACH_REGISTERS, IDD_DEF_COMM_REG); }, {}, {}},
