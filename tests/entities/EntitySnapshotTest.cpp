@@ -451,6 +451,18 @@ const Row kRows[] = {
     // Extended Setup's items left as they are: the general entity stays.
     {"ExtendedSetupOkKeepsTheGeneralEntity", S7Stations, [](EntitySnapshot& f) { f.AdvanceSetting("4", true); },
      {"setting/advance$", "file/modified"}, {}},
+    {"PaneChoiceSetsOnlyItsRow", S7Stations, [](EntitySnapshot& f) { f.PaneChoice(1, 3, 2); },
+     {"(unit/)?idb1/3/H0201$", "file/modified"}, {}},
+    {"DownloadChangesNothing", S7Stations, [](EntitySnapshot& f) { f.Download(); }, {}, {}},
+    {"CloseAndOpenGiveBackTheProject", S7Stations,
+     [](EntitySnapshot& f) {
+         const std::string path = g_ProjectSettings.g_strProjPath;
+         ASSERT_TRUE(f.frame->UserAccelerator(ui::FCONTROL, 'C'));
+         f.ui.AnswerFileDialog(path);
+         ASSERT_TRUE(f.frame->UserAccelerator(ui::FCONTROL, 'O'));
+         ASSERT_NE(g_pNewBlockExView, nullptr);
+     },
+     {}, {}},
     {"RecipesEscapeChangesNothing", S7Stations, [](EntitySnapshot& f) { f.Escape(ID_RECIPES, IDD_RECIPE); }, {}, {}},
     {"DefaultRegistersEscapeChangesNothing", S7Stations,
      [](EntitySnapshot& f) { f.Escape(ID_ATTACH_REGISTERS, IDD_DEF_COMM_REG); }, {}, {}},
