@@ -438,10 +438,6 @@ const Row kRows[] = {
     // The settings dialogs: OK sets what they show, Escape nothing.
     {"ControlWordOkSetsTheControlWord", S7Stations, [](EntitySnapshot& f) { f.ControlWord("9", 3, 2); },
      {"setting/control word$", "file/modified"}, {{"setting/control word", "H0009|H0009|01|3,2"}}},
-    {"ControlWordEscapeChangesNothing", S7Stations,
-     [](EntitySnapshot& f) { f.Escape(ID_CONTROL_WORD_SETTING, IDD_CONTROL_WORD_EX); }, {}, {}},
-    {"ErrorBitEscapeChangesNothing", S7Stations,
-     [](EntitySnapshot& f) { f.Escape(ID_ERROR_BIT_SETTING, IDD_CONTROL_WORD_EX); }, {}, {}},
     {"RecipesOkSetsTheRecipe", S7Stations, [](EntitySnapshot& f) { f.Recipe("H0005", "7"); },
      {"recipe/1$", "unit/feature3/1$", "file/modified"}, {{"recipe/1", "1|H0005|H0005****|7|1,1"}}},
     {"PortSettingOkSetsThatPort", S7Stations, [](EntitySnapshot& f) { f.PortSetting(2, 0); },
@@ -463,17 +459,16 @@ const Row kRows[] = {
          ASSERT_NE(g_pNewBlockExView, nullptr);
      },
      {}, {}},
-    {"RecipesEscapeChangesNothing", S7Stations, [](EntitySnapshot& f) { f.Escape(ID_RECIPES, IDD_RECIPE); }, {}, {}},
-    {"DefaultRegistersEscapeChangesNothing", S7Stations,
-     [](EntitySnapshot& f) { f.Escape(ID_ATTACH_REGISTERS, IDD_DEF_COMM_REG); }, {}, {}},
-    {"PortSettingEscapeChangesNothing", S7Stations,
+    {"EscapeFromEachSettingsDialogChangesNothing", S7Stations,
      [](EntitySnapshot& f) {
-         f.Escape(ID_PLC1_SETTING, IDD_PLC_PORT_SETTING);
-         f.Escape(ID_PLC2_SETTING, IDD_PLC_PORT_SETTING);
+         const std::pair<int, int> dialogs[] = {
+             {ID_CONTROL_WORD_SETTING, IDD_CONTROL_WORD_EX}, {ID_ERROR_BIT_SETTING, IDD_CONTROL_WORD_EX},
+             {ID_RECIPES, IDD_RECIPE},  {ID_ATTACH_REGISTERS, IDD_DEF_COMM_REG},
+             {ID_PLC1_SETTING, IDD_PLC_PORT_SETTING}, {ID_PLC2_SETTING, IDD_PLC_PORT_SETTING},
+             {ID_PLC_ADVANCE_SETTING, IDD_PLC_ADVANCE_SETTING}};
+         for (const auto& [command, dialog] : dialogs) f.Escape(command, dialog);
      },
      {}, {}},
-    {"AdvanceSettingEscapeChangesNothing", S7Stations,
-     [](EntitySnapshot& f) { f.Escape(ID_PLC_ADVANCE_SETTING, IDD_PLC_ADVANCE_SETTING); }, {}, {}},
 
     // A PGN Length stays with its node.
     {"RemoveBlockOfCanNode1KeepsTheOtherLengths", CanGroups, [](EntitySnapshot& f) { f.Remove(0), f.Save(); },
