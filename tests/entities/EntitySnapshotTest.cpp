@@ -357,6 +357,19 @@ void EditControlWordProject(EntitySnapshot& f, const std::string& saveAs) {
     f.Save();
 }
 
+// The saved project closed and opened again from its file; and a setup followed by that.
+void ReopenFromFile(EntitySnapshot& f) {
+    const std::string path = g_ProjectSettings.g_strProjPath;
+    f.Close();
+    f.Reopen(path);
+}
+Step Reopened(Step setup) {
+    return [setup](EntitySnapshot& f) {
+        setup(f);
+        ReopenFromFile(f);
+    };
+}
+
 // What a block command may change: the blocks, what a save stamps, and the entities the
 // row names (the internal-database rows of the ports and nodes the blocks touched, in the
 // panes and in the images: "(unit/)?idb2/1/").
@@ -376,6 +389,10 @@ const Row kRows[] = {
      [](EntitySnapshot& f) { f.Insert(0, "2", 1, "H0005", 1, "H0100"), f.Save(); },
      BlockCommand({"node/1$", "unit/feature1/1$", "registers1/1$", "registers2/1$", "(unit/)?idb1/", "(unit/)?idb2/1/"}),
      {{"node/1", "0.0.0.0|502"}, {"unit/feature1/1", "01 01 f6 00 00 00 00"}}},
+    {"RemoveBlockOfNode1AfterAReopen", Reopened(EnetNodes({1, 2, 3})),
+     [](EntitySnapshot& f) { f.Remove(0), f.Save(); },
+     BlockCommand({"node/1$", "unit/feature1/1$", "registers1/1$", "registers2/1$", "(unit/)?idb1/", "(unit/)?idb2/1/"}),
+     {}},
     {"CopyAndPasteOfABlockKeepsEveryNode", EnetNodes({1, 2, 3}),
      [](EntitySnapshot& f) { f.CopyToEnd(1), f.Save(); },
      BlockCommand({"(unit/)?idb1/", "(unit/)?idb2/2/"}), {}},
@@ -384,13 +401,7 @@ const Row kRows[] = {
      {"node/2$", "unit/feature1/2$", "file/modified"}, {{"node/2", "10.0.0.22|502"}}},
     {"NodeTableCancelChangesNothing", EnetNodes({1, 2, 3}),
      [](EntitySnapshot& f) { f.NodeTable({{1, "10.0.0.22"}}, ui::IDCANCEL); }, {}, {}},
-    {"CloseAndReopenGiveBackTheNodes", EnetNodes({1, 3}),
-     [](EntitySnapshot& f) {
-         const std::string path = g_ProjectSettings.g_strProjPath;
-         f.Close();
-         f.Reopen(path);
-     },
-     {}, {}},
+    {"CloseAndReopenGiveBackTheNodes", EnetNodes({1, 3}), ReopenFromFile, {}, {}},
     // A node no one set is saved with the defaults, also without the node table.
     {"FirstSaveKeepsANodeTheTableNeverShowed",
      [](EntitySnapshot& f) {
@@ -410,6 +421,8 @@ const Row kRows[] = {
     {"RemoveBlockOfStation1KeepsStation3Words", S7Stations, [](EntitySnapshot& f) { f.Remove(0), f.Save(); },
      BlockCommand({"registers1/1$", "unit/feature4/1$", "registers2/2$", "(unit/)?idb1/1/", "(unit/)?idb2/"}),
      {{"registers1/3", "H0201|7"}}},
+    {"RemoveBlockOfStation1AfterAReopen", Reopened(S7Stations), [](EntitySnapshot& f) { f.Remove(0), f.Save(); },
+     BlockCommand({"registers1/1$", "unit/feature4/1$", "registers2/2$", "(unit/)?idb1/1/", "(unit/)?idb2/"}), {}},
     {"InsertOfALowerStationKeepsStation3Words", S7Stations,
      [](EntitySnapshot& f) { f.Insert(1, "2", 2, "H0401", 2, "N007:030"), f.Save(); },
      BlockCommand({"registers1/2$", "unit/feature4/2$", "(unit/)?idb1/2/", "(unit/)?idb2/"}), {{"registers1/3", "H0201|7"}}},
@@ -418,13 +431,7 @@ const Row kRows[] = {
     {"DefaultRegistersCancelChangesNothing", S7Stations,
      [](EntitySnapshot& f) { f.DefaultRegisters({{1, 2, 4}}, ui::IDCANCEL); }, {"file/modified"}, {}},
 
-    {"CloseAndReopenGiveBackTheWords", S7Stations,
-     [](EntitySnapshot& f) {
-         const std::string path = g_ProjectSettings.g_strProjPath;
-         f.Close();
-         f.Reopen(path);
-     },
-     {}, {}},
+    {"CloseAndReopenGiveBackTheWords", S7Stations, ReopenFromFile, {}, {}},
     // The internal-database pane's choices follow their station too.
     {"PaneChoiceStaysWithItsStationThroughRemove", S7Stations,
      [](EntitySnapshot& f) {
@@ -473,27 +480,18 @@ const Row kRows[] = {
     // A PGN Length stays with its node.
     {"RemoveBlockOfCanNode1KeepsTheOtherLengths", CanGroups, [](EntitySnapshot& f) { f.Remove(0), f.Save(); },
      BlockCommand({"registers1/1$", "unit/feature4/1$", "(unit/)?idb1/", "(unit/)?idb2/1/"}), {{"idb2/2/P0:00/FECA", "Input|0|20|6|0|0|"}}},
+    {"RemoveBlockOfCanNode1AfterAReopen", Reopened(CanGroups), [](EntitySnapshot& f) { f.Remove(0), f.Save(); },
+     BlockCommand({"registers1/1$", "unit/feature4/1$", "(unit/)?idb1/", "(unit/)?idb2/1/"}), {}},
     {"InsertOfACanNodeInFrontKeepsEveryLength", CanGroups,
      [](EntitySnapshot& f) { f.Insert(0, "2", 1, "H0031", 4, "P0:00/FECA"), f.Save(); },
      BlockCommand({"(unit/)?idb1/", "(unit/)?idb2/4/"}), {}},
 
-    {"CloseAndReopenGiveBackTheLengths", CanGroups,
-     [](EntitySnapshot& f) {
-         const std::string path = g_ProjectSettings.g_strProjPath;
-         f.Close();
-         f.Reopen(path);
-     },
-     {}, {}},
+    {"CloseAndReopenGiveBackTheLengths", CanGroups, ReopenFromFile, {}, {}},
 
     // An uploaded project is the project of the file it was downloaded from, as it comes
     // and after the same edits on each.
     {"UploadIsTheProjectOfItsFile",
-     [](EntitySnapshot& f) {
-         ControlWordProject(f);
-         const std::string path = g_ProjectSettings.g_strProjPath;
-         f.Close();
-         f.Reopen(path);
-     },
+     Reopened(ControlWordProject),
      [](EntitySnapshot& f) {
          f.Close();
          f.Upload("QVX-S7");
@@ -501,10 +499,7 @@ const Row kRows[] = {
      {"file/", "text/"}, {}},
     {"UploadedProjectEditedIsTheFileEdited",
      [](EntitySnapshot& f) {
-         ControlWordProject(f);
-         const std::string path = g_ProjectSettings.g_strProjPath;
-         f.Close();
-         f.Reopen(path);
+         Reopened(ControlWordProject)(f);
          EditControlWordProject(f, "from-file.prj");
      },
      [](EntitySnapshot& f) {
