@@ -145,6 +145,12 @@ public:
         Select(row);
         ASSERT_TRUE(Run(ID_REMOVE_BLOCK));
     }
+    void CopyOnto(int from, int to) {
+        Select(from);
+        ASSERT_TRUE(Run(ID_COPY_BLOCK));
+        Select(to);
+        ASSERT_TRUE(Run(ID_PASTE_BLOCK));
+    }
     void CopyToEnd(int row) {
         Select(row);
         ASSERT_TRUE(Run(ID_COPY_BLOCK));
@@ -396,6 +402,10 @@ const Row kRows[] = {
     {"CopyAndPasteOfABlockKeepsEveryNode", EnetNodes({1, 2, 3}),
      [](EntitySnapshot& f) { f.CopyToEnd(1), f.Save(); },
      BlockCommand({"(unit/)?idb1/", "(unit/)?idb2/2/"}), {}},
+    {"PasteOverABlockKeepsTheOtherNodes", EnetNodes({1, 2, 3}),
+     [](EntitySnapshot& f) { f.CopyOnto(0, 2), f.Save(); },
+     BlockCommand({"node/3$", "unit/feature1/3$", "registers2/3$", "(unit/)?idb1/", "(unit/)?idb2/1/", "(unit/)?idb2/3/"}),
+     {{"node/1", "10.0.0.1|502"}, {"node/2", "10.0.0.2|502"}, {"node/3", "(absent)"}}},
     {"NodeTableChangeSetsOneNode", EnetNodes({1, 2, 3}),
      [](EntitySnapshot& f) { f.NodeTable({{1, "10.0.0.22"}}); },
      {"node/2$", "unit/feature1/2$", "file/modified"}, {{"node/2", "10.0.0.22|502"}}},
