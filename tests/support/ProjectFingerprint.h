@@ -118,6 +118,9 @@ inline ProjectSnapshot TakeProjectSnapshot(const std::string& windowTitle) {
     };
     auto at = [](const StringArray& a, size_t i) { return i < a.size() ? a[i] : std::string("(none)"); };
     char number[8];
+    // Each block also as the unit receives it ("block/001/unit").
+    BlockLinks links;
+    ScanProjectBlocks(g_BlockListRows, links);
     for (size_t i = 0; i < g_BlockListRows.size(); ++i) {
         // As a person reads the cells: blanks around them aside, the word count a number
         // (a saved file gives it five digits).
@@ -129,6 +132,7 @@ inline ProjectSnapshot TakeProjectSnapshot(const std::string& windowTitle) {
         row[kColWords] = std::to_string(std::atoi(row[kColWords].c_str()));
         std::snprintf(number, sizeof number, "%03zu", i + 1);
         put(std::string("block/") + number, join(row.begin() + 1, row.end()));
+        put(std::string("block/") + number + "/unit", Hex(BuildNewerBlockRecord(g_BlockListRows[i], links)));
     }
     for (size_t i = 0; i < g_OlderBlockListRows.size(); ++i) {
         std::snprintf(number, sizeof number, "%03zu", i + 1);
