@@ -496,6 +496,8 @@ const Row kRows[] = {
      [](EntitySnapshot& f) { f.Insert(0, "2", 1, "H0031", 4, "P0:00/FECA"), f.Save(); },
      BlockCommand({"(unit/)?idb1/", "(unit/)?idb2/4/"}), {}},
 
+    {"CanPaneLengthSetsOnlyItsGroup", CanGroups, [](EntitySnapshot& f) { f.PgnLengths({"12", "25", "30"}); },
+     {"(unit/)?idb2/2/", "file/modified"}, {{"idb2/2/P0:00/FECA", "Input|0|25|6|0|0|"}}},
     {"CloseAndReopenGiveBackTheLengths", CanGroups, ReopenFromFile, {}, {}},
 
     // An uploaded project is the project of the file it was downloaded from, as it comes
