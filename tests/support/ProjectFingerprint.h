@@ -182,7 +182,15 @@ inline ProjectSnapshot TakeProjectSnapshot(const std::string& windowTitle) {
         const std::string body = f.substr(pos + 5, length);
         pos += 5 + length;
         const std::string key = "unit/feature" + std::to_string(code) + '/';
-        if (width == 0 || code == 2) {  // the tags, of their own lengths; a general entity whole
+        if (code == 2) {  // tags of their own lengths: code (9), type, size, name length, name
+            for (size_t i = 0, at = 0; i < count && at + 12 <= body.size(); ++i) {
+                const size_t n = static_cast<unsigned char>(body[at + 11]);
+                put(key + body.substr(at + 12, n), Hex(body.substr(at, 12 + n)));
+                at += 12 + n;
+            }
+            continue;
+        }
+        if (width == 0) {  // a general entity, whole
             put(key + "count", std::to_string(count));
             put(key + "all", Hex(body));
             continue;
