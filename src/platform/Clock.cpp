@@ -83,6 +83,14 @@ void TestClock::Sleep(uint32_t ms) {
     SleepTicking(std::chrono::duration<double, std::milli>(real));
 }
 
+void TestClock::SetLimitSpeedup(double limitSpeedup) {
+    if (limitSpeedup <= 0) return;
+    std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - m_start;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_skipped += elapsed.count() * (m_limitSpeedup - limitSpeedup);
+    m_limitSpeedup = limitSpeedup;
+}
+
 int TestClock::RealMilliseconds(uint32_t ms) const {
     if (ms == 0) return 0;
     double real = std::ceil(ms / m_limitSpeedup);

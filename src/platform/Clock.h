@@ -47,6 +47,10 @@ public:
     void Sleep(uint32_t ms) override;
     int RealMilliseconds(uint32_t ms) const override;
 
+    // Outside its sleeps the clock runs this many times faster from now on; the tick count
+    // goes on from where it stands.
+    void SetLimitSpeedup(double limitSpeedup);
+
     std::vector<uint32_t> Sleeps() const;
     void ClearSleeps();
     // Sum of the recorded sleeps.
