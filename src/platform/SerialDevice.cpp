@@ -178,6 +178,7 @@ int SerialDevice::Purge(bool received, bool unsent) {
     if (m_fd < 0) return EBADF;
     int which = received && unsent ? TCIOFLUSH : received ? TCIFLUSH : unsent ? TCOFLUSH : -1;
     if (which < 0) return 0;
+    if (unsent) m_lineFree = SteadyClock::now();  // what was discarded takes no line time
     return ::tcflush(m_fd, which) == 0 ? 0 : errno;
 }
 
