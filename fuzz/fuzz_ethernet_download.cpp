@@ -2,7 +2,9 @@
 // answer per 1024-byte block and the final answer. The input's first byte chooses the
 // file sent (empty, one byte, one block, a block and a byte, three blocks); the rest are
 // the unit's answers, each led by its length (0: the unit drops the connection). The unit
-// is a listener on the loop-back interface that answers each part once it has it whole.
+// is a listener on the loop-back interface that answers each part once it has it whole;
+// the answers are one stream ("OK200 OK" as one answer is the last block's "OK" and the
+// final answer in one segment).
 // No answer may crash, hang or read past what arrived.
 #include "link/EthernetDownload.h"
 #include "platform/Paths.h"

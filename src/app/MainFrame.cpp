@@ -706,6 +706,13 @@ void CMainFrame::UpdateRecentProjects() {
 }
 
 void CMainFrame::OpenWithReader(const std::string& path) {
+    // The project's product is looked up in the product list: one that cannot be read is
+    // named, not taken for a project of another product.
+    if (const std::string problem = ProductListProblem(); !problem.empty()) {
+        ui::MessageBox(problem + " The project \"" + path + "\" is not opened.", "Quorvex",
+                       ui::MB_OK | ui::MB_ICONEXCLAMATION);
+        return;
+    }
     if (TestGeneration() == 1) {
         if (m_services.loadNewerProject) m_services.loadNewerProject(path);
     } else if (m_services.loadOlderProject) {

@@ -5,6 +5,7 @@
 #include <strings.h>
 
 #include "app/AboutDlg.h"
+#include "app/RecentProjects.h"
 #include "model/RunTimeState.h"
 #include "app/ShellHelp.h"
 #include "platform/Files.h"
@@ -134,6 +135,10 @@ bool CQuorvexApp::InitInstance(const std::vector<std::string>& args) {
     g_szProductName = product;
     g_szProductPath = product;
     g_szProductNameCopy = g_szProductPath;
+    // A product list that is there but cannot be read leaves the product tree empty: say why.
+    if (const std::string problem = ProductListProblem(); !problem.empty())
+        ui::MessageBox(problem + " No product can be chosen and no recent project opened until it can be read.",
+                       "Quorvex", ui::MB_OK | ui::MB_ICONEXCLAMATION);
 
     if (m_pfnCreateMainWindow && !m_pfnCreateMainWindow()) {
         m_nExitCode = 1;

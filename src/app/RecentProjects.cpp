@@ -2,6 +2,7 @@
 
 #include "plc/DefinitionFiles.h"
 #include "platform/Files.h"
+#include "platform/Paths.h"
 #include "platform/Profile.h"
 #include "ui/Backend.h"
 
@@ -13,6 +14,12 @@ constexpr size_t kPathBuffer = 4096;
 
 std::string Key(int n) { return deffiles::NumberedKey("Prj", n); }
 }  // namespace
+
+std::string ProductListProblem() {
+    const std::string reason = deffiles::ProductsInfUnreadable();
+    if (reason.empty()) return std::string();
+    return "The file \"" + platform::ResolvePath(deffiles::ProductsInf()) + "\" cannot be read: " + reason + ".";
+}
 
 int ReadRecentProjectCount() {
     return std::clamp(deffiles::ReadRecentProjectCount(), 0, kMaxRecentProjects);
@@ -48,9 +55,13 @@ int UpdateRecentProjectList(const std::string& projectPath, int recentCount) {
     for (int n = 1; n <= count; ++n) changes.emplace_back(Key(n), entries[n]);
     // One replace of the file: the list is never left with an entry repeated or missing. A
     // path holding a line break is refused by the profile layer and leaves the list as it was.
-    if (!platform::WritePrivateProfileStrings("ProjectFile", changes, file))
+    if (!platform::WritePrivateProfileStrings("ProjectFile", changes, file)) {
+        // Not written: the replace failed, or the list there cannot be read.
+        const std::string reason =
+            platform::LastReplaceError().empty() ? deffiles::ProductsInfUnreadable() : platform::LastReplaceError();
         ui::MessageBox("Unable to update the list of recent projects in \"products.inf\"" +
-                           (platform::LastReplaceError().empty() ? "." : ": " + platform::LastReplaceError() + "."),
+                           (reason.empty() ? "." : ": " + reason + "."),
                        "Quorvex", ui::MB_OK | ui::MB_ICONEXCLAMATION);
+    }
     return count;
 }

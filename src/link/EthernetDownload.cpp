@@ -206,6 +206,15 @@ int CEthernetDownload::SendFileTcp(const std::string& path, uint8_t kind) {
         return -1;
     }
 
+    // The unit's answers are read from the bytes received, as a stream: one receive may
+    // hold the last block's "OK" and the final answer together (sent in one segment, or
+    // read late).
+    std::string pending;
+    auto receiveMore = [&] {
+        const long r = socket.Receive(answer, sizeof answer, m_timeoutMs);
+        if (r > 0) pending.append(answer, size_t(r));
+        return r > 0;
+    };
     const uint32_t blocks = uint32_t((data.size() + g_nEthBlockSize - 1) / g_nEthBlockSize);
     std::vector<uint8_t> block(g_nEthBlockSize);
     for (uint32_t i = 0; i < blocks; ++i) {
@@ -217,18 +226,25 @@ int CEthernetDownload::SendFileTcp(const std::string& path, uint8_t kind) {
             m_reporter.SetProgressPos(0);
             return -1;
         }
-        const long r = socket.Receive(answer, sizeof answer, m_timeoutMs);
-        if (r <= 0) {
+        // The block's answer is judged by its first two characters; an "O" alone waits
+        // for the rest.
+        while ((pending.empty() || (pending.size() == 1 && pending[0] == 'O')) && receiveMore()) {
+        }
+        if (pending.empty()) {
             m_reporter.SetProgressPos(0);
             return -1;
         }
-        if (r < 2 || answer[0] != 'O' || answer[1] != 'K') return 6;
+        if (pending.compare(0, 2, "OK") != 0) return 6;
+        // The unit says nothing more before it has the next block: what came with the
+        // answer is part of it. After the last block it is the final answer.
+        if (i + 1 < blocks) pending.clear();
+        else pending.erase(0, 2);
         g_nDownloadOffset += g_nEthBlockSize;
         // The bar moves across the file's blocks, from where the header left it to the end.
         m_reporter.SetProgressPos(100 + int(100ull * (i + 1) / blocks));
     }
     m_reporter.SetProgressPos(200);
-    if (socket.Receive(answer, sizeof answer, m_timeoutMs) <= 0) return 8;
+    if (pending.empty() && !receiveMore()) return 8;
     m_reporter.SetProgressPos(200);
     socket.Close();
     return 0;

@@ -198,6 +198,9 @@ int CHtmlDownload::SendFile(const std::vector<WebFileEntry>& files, int lengthBy
         for (size_t i = 0; i < chunks.size(); ++i) {
             const auto& chunk = chunks[i];
             m_port.Write(chunk.data(), chunk.size());
+            // The unit's second for its answer starts once the chunk has left the line
+            // (about 533 ms for 512 bytes at 9600 baud), not when it was handed over.
+            m_port.WaitUntilSent();
             // The bar (0 to 100) moves across the file, however many chunks it has.
             m_reporter.SetProgressPos(start + int((100 - start) * (i + 1) / chunks.size()));
             if (!WaitForChunkAnswer()) {

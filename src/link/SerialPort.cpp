@@ -91,6 +91,11 @@ int CSerialPort::Write(const void* bytes, size_t length) {
 
 int CSerialPort::WriteByte(uint8_t byte) { return Write(&byte, 1); }
 
+bool CSerialPort::WaitUntilSent() {
+    const uint32_t limit = kWriteConstantMs + kWriteMsPerByte * m_dwBytesWritten;
+    return IsOpen() && m_device.Drain(m_pClock->RealMilliseconds(limit));
+}
+
 int CSerialPort::RealWait(uint32_t start, uint32_t ms) const {
     uint32_t elapsed = m_pClock->GetTickCount() - start;
     if (elapsed >= ms) return 0;

@@ -45,6 +45,9 @@ public:
     // time-out) shows 60000. Returns 0 or -1; callers need not test it.
     int Write(const void* bytes, size_t length);
     int WriteByte(uint8_t byte);
+    // Waits until the bytes of the last write have left the line, at most that write's
+    // time-out. false when they have not.
+    bool WaitUntilSent();
     // One byte into the receive buffer: 0 when it arrived, -1 when none came within the
     // read limit or the line failed (no message), or the port is closed (60000).
     int ReadByte();

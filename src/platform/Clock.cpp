@@ -62,25 +62,38 @@ Clock& SystemClock() {
     return clock;
 }
 
-TestClock::TestClock(double speedup)
-    : m_speedup(speedup > 0 ? speedup : 1.0), m_start(std::chrono::steady_clock::now()) {}
+TestClock::TestClock(double speedup, double limitSpeedup)
+    : m_speedup(speedup > 0 ? speedup : 1.0),
+      m_limitSpeedup(limitSpeedup > 0 ? limitSpeedup : m_speedup),
+      m_start(std::chrono::steady_clock::now()) {}
 
 uint32_t TestClock::GetTickCount() {
     std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - m_start;
-    return static_cast<uint32_t>(static_cast<uint64_t>(elapsed.count() * m_speedup));
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return static_cast<uint32_t>(static_cast<uint64_t>(elapsed.count() * m_limitSpeedup + m_skipped));
 }
 
 void TestClock::Sleep(uint32_t ms) {
+    const double real = ms / m_speedup;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_sleeps.push_back(ms);
+        m_skipped += ms - real * m_limitSpeedup;
     }
-    SleepTicking(std::chrono::duration<double, std::milli>(ms / m_speedup));
+    SleepTicking(std::chrono::duration<double, std::milli>(real));
+}
+
+void TestClock::SetLimitSpeedup(double limitSpeedup) {
+    if (limitSpeedup <= 0) return;
+    std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - m_start;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_skipped += elapsed.count() * (m_limitSpeedup - limitSpeedup);
+    m_limitSpeedup = limitSpeedup;
 }
 
 int TestClock::RealMilliseconds(uint32_t ms) const {
     if (ms == 0) return 0;
-    double real = std::ceil(ms / m_speedup);
+    double real = std::ceil(ms / m_limitSpeedup);
     return real < 1 ? 1 : static_cast<int>(real);
 }
 

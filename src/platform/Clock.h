@@ -35,14 +35,21 @@ void SleepTicking(std::chrono::duration<double, std::milli> span);
 // The real clock, shared by everything that is not told otherwise.
 Clock& SystemClock();
 
-// A clock that runs `speedup` times faster than real time (1 = real) and records every
-// sleep in clock milliseconds.
+// A clock whose sleeps pass `speedup` times faster than real time (1 = real) and that
+// records every sleep in clock milliseconds. Outside its sleeps it runs `limitSpeedup`
+// times faster (0: as fast as its sleeps), so that read limits and time-outs may stay in
+// real time while the pauses shorten; a sleep still advances the tick count by its whole
+// length.
 class TestClock : public Clock {
 public:
-    explicit TestClock(double speedup = 1.0);
+    explicit TestClock(double speedup = 1.0, double limitSpeedup = 0);
     uint32_t GetTickCount() override;
     void Sleep(uint32_t ms) override;
     int RealMilliseconds(uint32_t ms) const override;
+
+    // Outside its sleeps the clock runs this many times faster from now on; the tick count
+    // goes on from where it stands.
+    void SetLimitSpeedup(double limitSpeedup);
 
     std::vector<uint32_t> Sleeps() const;
     void ClearSleeps();
@@ -51,9 +58,11 @@ public:
 
 private:
     double m_speedup;
+    double m_limitSpeedup;
     std::chrono::steady_clock::time_point m_start;
     mutable std::mutex m_mutex;
     std::vector<uint32_t> m_sleeps;
+    double m_skipped = 0;  // clock milliseconds the shortened sleeps jumped over
 };
 
 // A clock whose time moves only when told: a sleep passes at once, and whoever waits on

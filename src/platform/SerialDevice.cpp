@@ -1,7 +1,9 @@
 #include "platform/SerialDevice.h"
 
+#include "platform/Clock.h"
 #include "platform/SerialPorts.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
@@ -149,6 +151,9 @@ int SerialDevice::SetLine(uint32_t baudRate, uint8_t dataBits, uint8_t parity, u
     ::cfsetispeed(&tio, speed);
     ::cfsetospeed(&tio, speed);
     if (::tcsetattr(m_fd, TCSANOW, &tio) != 0) return errno;
+    // A start bit, the data bits, the parity bit and the stop bits.
+    const unsigned bits = 1u + dataBits + (parity != 0 ? 1u : 0u) + (stopBits == 2 ? 2u : 1u);
+    m_byteTime = std::chrono::nanoseconds(1000000000ll * bits / baudRate);
     return 0;
 }
 
@@ -173,6 +178,7 @@ int SerialDevice::Purge(bool received, bool unsent) {
     if (m_fd < 0) return EBADF;
     int which = received && unsent ? TCIOFLUSH : received ? TCIFLUSH : unsent ? TCOFLUSH : -1;
     if (which < 0) return 0;
+    if (unsent) m_lineFree = SteadyClock::now();  // what was discarded takes no line time
     return ::tcflush(m_fd, which) == 0 ? 0 : errno;
 }
 
@@ -182,8 +188,11 @@ int SerialDevice::Write(const uint8_t* bytes, size_t count, int timeoutMs) {
         return 0;
     }
     if (m_fd < 0) return EBADF;
-    auto deadline = SteadyClock::now() + std::chrono::milliseconds(timeoutMs);
+    const auto start = SteadyClock::now();
+    auto deadline = start + std::chrono::milliseconds(timeoutMs);
     size_t done = 0;
+    // The line carries the bytes one after the other, after those written before.
+    m_lineFree = std::max(m_lineFree, start) + m_byteTime * static_cast<long>(count);
     while (done < count) {
         ssize_t n = ::write(m_fd, bytes + done, count - done);
         if (n > 0) {
@@ -235,12 +244,20 @@ bool SerialDevice::Drain(int timeoutMs) {
     if (m_line) return true;
     if (m_fd < 0) return false;
     auto deadline = SteadyClock::now() + std::chrono::milliseconds(timeoutMs);
+    // The queue is watched rather than waited for, so that a line that does not move
+    // cannot hold the program.
     for (;;) {
         int pending = 0;
-        if (::ioctl(m_fd, TIOCOUTQ, &pending) != 0 || pending <= 0) return true;
+        if (::ioctl(m_fd, TIOCOUTQ, &pending) != 0 || pending <= 0) break;
         if (RemainingMs(deadline) == 0) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    ::tcdrain(m_fd);
+    for (auto now = SteadyClock::now(); now < m_lineFree; now = SteadyClock::now()) {
+        if (RemainingMs(deadline) == 0) return false;
+        SleepTicking(std::min<std::chrono::duration<double, std::milli>>(m_lineFree - now, deadline - now));
+    }
+    return true;
 }
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 // devices, exclusive opening, raw 8-bit line settings, and reads and writes that never
 // wait longer than the time they are given.
 #include <cstddef>
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -63,12 +64,17 @@ public:
     // Waits at most timeoutMs for one byte. 1: a byte was read; 0: none arrived in time;
     // -1: the line failed (error in *error, EIO when the other side hung up).
     int ReadByte(uint8_t& byte, int timeoutMs, int* error = nullptr);
-    // Waits at most timeoutMs for the bytes written to leave the output queue.
+    // Waits at most timeoutMs for the bytes written to have left the line: the output
+    // queue emptied, the device's transmitter done (tcdrain), and the time the bytes take
+    // at the line's speed passed since they were written (a pseudo-terminal takes them at
+    // once, a unit at the other end of a real line does not). false when that took longer.
     bool Drain(int timeoutMs);
 
 private:
     int m_fd = -1;
     SerialLine* m_line = nullptr;
+    std::chrono::nanoseconds m_byteTime{0};           // one character on the line as set
+    std::chrono::steady_clock::time_point m_lineFree;  // when the bytes written have left
 };
 
 }  // namespace platform

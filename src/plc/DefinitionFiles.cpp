@@ -1,8 +1,11 @@
 #include "plc/DefinitionFiles.h"
 
+#include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
 #include "platform/Text.h"
+
+#include <sys/stat.h>
 
 namespace deffiles {
 
@@ -11,6 +14,14 @@ std::string Root() { return platform::GetProgramFolder(); }
 }  // namespace
 
 std::string ProductsInf() { return Root() + "Products\\products.inf"; }
+std::string ProductsInfUnreadable() {
+    const std::string path = platform::ResolvePath(ProductsInf());
+    std::string bytes, error;
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || platform::ReadFileSafely(path, platform::kProfileFileCap, bytes, error))
+        return std::string();
+    return error;
+}
 std::string ProductStatusInf() { return Root() + "Products\\ProductStatus.inf"; }
 std::string ToolTipsInf() { return Root() + "Products\\ToolTips.inf"; }
 std::string CustomizeInfoInf() { return Root() + "Products\\CustomizeInfo.inf"; }

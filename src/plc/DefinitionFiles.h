@@ -16,6 +16,9 @@ inline constexpr const char* kCorruptFile = "Corrupt file ";
 
 // Paths, built from the program folder with backslashes as the system writes them.
 std::string ProductsInf();       // Products\products.inf
+// Why the product list cannot be read (the system's reason), or empty when it can be read
+// or is not there at all (a missing list reads as an empty one).
+std::string ProductsInfUnreadable();
 std::string ProductStatusInf();  // Products\ProductStatus.inf
 std::string ToolTipsInf();       // Products\ToolTips.inf
 std::string CustomizeInfoInf();  // Products\CustomizeInfo.inf

@@ -185,6 +185,54 @@ TEST_F(Hostile, NoOutsideFileInPlaceOfTheLastProjectOrTheSplashStopsTheStart) {
     });
 }
 
+// A product list that is there but cannot be read is named with the system's reason: at
+// the start, when a project is opened, and when a save cannot update the recent list.
+TEST_F(Hostile, AnUnreadableProductListIsNamedWithItsReason) {
+    const std::string inf = "Products/products.inf";
+    const std::string keep = tree.Read(inf);
+    auto said = [](const std::string& what, const std::string& reason) {
+        for (const auto& box : static_cast<ui::HeadlessBackend&>(ui::GetBackend()).MessageBoxes())
+            if (box.text.find(what) != std::string::npos && box.text.find(reason) != std::string::npos) return true;
+        return false;
+    };
+    const auto unreadable = [](const std::string& path) {
+        WriteRaw(path, "[ProductList]\r\n");
+        chmod(path.c_str(), 0200);
+    };
+    const std::pair<void (*)(const std::string&), const char*> cases[] = {
+        {Directory, "Is a directory"}, {Fifo, "Not a regular file"}, {DevZero, "Not a regular file"},
+        {Huge, "File too large"}, {unreadable, "Permission denied"}};
+    for (const auto& [make, reason] : cases) {
+        SCOPED_TRACE(reason);
+        Replace(inf, make);
+        // Root reads a file without read bits all the same: that case runs as an ordinary user.
+        if (::access((tree.Path() + inf).c_str(), R_OK) != 0 || std::string(reason) != "Permission denied") {
+            Child([&] {
+                Start();
+                if (!said(tree.Path() + inf, reason)) _exit(9);
+                static_cast<ui::HeadlessBackend&>(ui::GetBackend()).AnswerFileDialog(tree.Path() + prj);
+                CMainFrame::Get()->OnOpenProject();
+                if (!said(tree.Path() + inf, reason) || said("PLC file is corrupt", "")) _exit(10);
+            });
+            // Made unreadable while a project is open: the save on closing says the recent
+            // list was not updated, and why.
+            Replace(inf, [&](const std::string& path) { WriteRaw(path, keep); });
+            Child([&] {
+                OpenLast();
+                if (g_ProjectSettings.g_strProjPath != tree.Path() + prj) _exit(11);
+                Replace(inf, make);
+                g_bProjectModified = 1;
+                static_cast<ui::HeadlessBackend&>(ui::GetBackend())
+                    .AnswerMessageBox(ui::IDYES, "Do you want to save project?");
+                CMainFrame::Get()->UserCommand(ID_FILE_CLOSE_PROJECT);
+                if (!said("products.inf", reason)) _exit(12);
+            });
+        }
+        chmod((tree.Path() + inf).c_str(), 0644);
+        Replace(inf, [&](const std::string& path) { WriteRaw(path, keep); });
+    }
+}
+
 TEST_F(Hostile, HugeCountsAreBoundedAndSaid) {
     const std::string products = tree.Read("Products/products.inf");
     tree.Write("Products/products.inf", "[ProductList]\r\nProductCount=2147483647\r\n" + products.substr(products.find("Product1")));

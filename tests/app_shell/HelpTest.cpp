@@ -1,6 +1,9 @@
 // Help pages of the current topic.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <tuple>
+
 #include "../../tools/common/S7ProjectLevel.h"
 #include "HeadlessUi.h"
 #include "TestSupport.h"
@@ -59,7 +62,9 @@ TEST_F(Help, AMissingPageOrAFailingOpenerIsReported) {
 }
 
 // A project opened from the recent list: F1 in Recipes, Default Communication Registers and
-// PLC Advance Setting shows the page of the block list they belong to, not the contents alone.
+// PLC Advance Setting shows the page of the block list they belong to, not the contents alone;
+// PLC1 Setting has a page of its own. A message box over a dialog has no help of its own:
+// F1 in it shows the dialog's.
 TEST_F(Help, TheBlockListsSettingsShowItsPageAfterARecentOpen) {
     {
         CMainFrame frame;
@@ -76,19 +81,23 @@ TEST_F(Help, TheBlockListsSettingsShowItsPageAfterARecentOpen) {
         ASSERT_TRUE(products->Tree()->UserSelect(toolsupport::FindTreeItem(*products->Tree(), "QVX-S7")));
         ASSERT_TRUE(frame.UserCommand(ID_RECENT_PROJECT1));
         ASSERT_NE(g_pNewBlockExView, nullptr);
-        const std::pair<int, int> screens[] = {
-            {ID_RECIPES, IDD_RECIPE}, {ID_ATTACH_REGISTERS, IDD_DEF_COMM_REG}, {ID_PLC_ADVANCE_SETTING, IDD_PLC_ADVANCE_SETTING}};
-        for (const auto& [command, dialog] : screens) {
+        const std::tuple<int, int, std::string> screens[] = {{ID_RECIPES, IDD_RECIPE, "blockoverview.htm"},
+                                                             {ID_ATTACH_REGISTERS, IDD_DEF_COMM_REG, "blockoverview.htm"},
+                                                             {ID_PLC_ADVANCE_SETTING, IDD_PLC_ADVANCE_SETTING, "blockoverview.htm"},
+                                                             {ID_PLC1_SETTING, IDD_PLC_PORT_SETTING, "comparaplc1.htm"}};
+        for (const auto& [command, dialog, topic] : screens) {
             SCOPED_TRACE(dialog);
             opened.clear();
-            ui.ExpectModal(dialog, [](ui::Dialog& d) {
+            ui.ExpectModal(dialog, [&](ui::Dialog& d) {
                 d.UserKey(d.GetFocus(), ui::VK_F1);
+                ui.AnswerMessageBoxAfterHelp(ui::IDOK, "A message.");
+                ui::MessageBox("A message.");
                 d.UserPressEscape();
             });
             ASSERT_TRUE(frame.UserCommand(command));
-            EXPECT_EQ(opened, std::vector<std::string>{tree.Path() + "Help/blockoverview.htm"});
+            EXPECT_EQ(opened, std::vector<std::string>(2, tree.Path() + "Help/" + topic));
         }
-        EXPECT_TRUE(ui.MessageBoxes().empty()) << ui.MessageBoxes().front().text;
+        EXPECT_EQ(ui.MessageBoxes().size(), std::size(screens));  // only the boxes above
     }
     g_PlcRegisterTables.ResetProject();
     g_szProductName.clear();

@@ -1,6 +1,7 @@
 #pragma once
 // The link tests' bench: a simulated unit on a pty, a port named COM7 that opens it, a
-// clock fifty times faster than real time, and a reporter that records everything.
+// clock whose pauses pass twenty times faster than real time, and a reporter that records
+// everything.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -42,26 +43,26 @@ public:
     int summaryCleared = 0;
 };
 
-// Twenty times faster: the tool's waits and read limits shrink alike (its 1 s pauses take
-// 50 ms of real time). At fifty times the firmware and driver downloads over the
-// pseudo-terminal failed now and then on a virtual machine busy elsewhere.
+// The tool's pauses pass twenty times faster (its 1 s pauses take 50 ms of real time). Its
+// read limits and the unit's resync gap stay in real time where a transfer is to succeed,
+// so that a machine busy elsewhere does not cut a stream short; only the tests of a
+// time-out shorten them (ShortLimits).
 inline constexpr double kSpeedup = 20.0;
 inline const char* const kPortName = "COM7";
-// The unit gives up a record or stream the tool left half sent after a quiet gap of real
-// time; the tool's clock runs kSpeedup times faster here, so the gap is shortened alike:
-// longer than the tool's pauses inside a transfer (1 s), shorter than one handshake try
-// (10 s). With the unit's own 2.5 s the tool's five tries after a failed transfer would all
-// fall into the old record.
+// In the tests of a time-out the tool's limits run kSpeedup times faster, and the unit's
+// gap after which it gives up a record or stream the tool left half sent is shortened
+// alike: longer than the tool's pauses inside a transfer (1 s), shorter than one handshake
+// try (10 s). With the unit's own 2.5 s the tool's five tries after a failed transfer would
+// all fall into the old record.
 inline constexpr int kUnitResyncGapMs = static_cast<int>(5000 / kSpeedup);
 
 class UnitFixture : public ::testing::Test {
 protected:
-    UnitFixture() : clock(kSpeedup) {}
+    UnitFixture() : clock(kSpeedup, 1.0) {}
 
     void SetUp() override {
         std::string error;
         ASSERT_TRUE(sim.Start(&error)) << error;
-        Unit([](unitsim::Behaviour& b) { b.resyncGapMs = kUnitResyncGapMs; });
         ::setenv("QUORVEX_COM7", sim.SlavePath().c_str(), 1);
         port.SetClock(&clock);
         port.SetReporter(&reporter);
@@ -80,6 +81,12 @@ protected:
         unitsim::Behaviour b = sim.GetBehaviour();
         change(b);
         sim.SetBehaviour(b);
+    }
+
+    // For the tests of a time-out: the tool's limits and the unit's resync gap shortened.
+    void ShortLimits() {
+        clock.SetLimitSpeedup(kSpeedup);
+        Unit([](unitsim::Behaviour& b) { b.resyncGapMs = kUnitResyncGapMs; });
     }
 
     // Lets the unit take what is still on its way before the log is read.

@@ -91,6 +91,7 @@ TEST_F(SampleFirmwareOnPty, FirmwareArrivesWholeInTheProductsBlockSize) {
     size_t blocks = (image.size() + product.blockSize - 1) / product.blockSize;
     EXPECT_EQ(streams[0].blockLengths.size(), blocks);
     std::string received(streams[0].data.begin(), streams[0].data.end());
+    ASSERT_GE(received.size(), image.size());
     EXPECT_EQ(received.substr(0, image.size()), image);
     EXPECT_EQ(received.substr(image.size()), std::string(received.size() - image.size(), '\xFF'));
     EXPECT_TRUE(reporter.messages.empty());

@@ -92,6 +92,7 @@ TEST_F(SerialPortOnPty, PortHeldElsewhereIsRefusedUntilReleased) {
 }
 
 TEST_F(SerialPortOnPty, SilentUnitEndsReadAtTheLimitWithoutMessage) {
+    ShortLimits();
     Unit([](auto& b) { b.silent = true; });
     port.SetCommParams(9600, 8, 0, 0);
     uint8_t answer[5];

@@ -88,6 +88,7 @@ TEST_F(UnitLinkTest, WrongConfirmationFailsWithoutChangingTheDisplay) {
 }
 
 TEST_F(UnitLinkTest, MissingConfirmationMarksConnectionFailed) {
+    ShortLimits();
     Unit([](auto& b) { b.dropAfterBytes = 3; });  // hears 10 AA 02, then the line is cut
     EXPECT_EQ(link.ConnectToUnit(options, &result), -1);
     EXPECT_EQ(result.outcome, HandshakeOutcome::NotConfirmed);
@@ -120,6 +121,7 @@ TEST_F(UnitLinkTest, ProductMismatchShowsMessageTellsUnitAndSetsFlag) {
 }
 
 TEST_F(UnitLinkTest, SilentUnitIsTriedFiveTimesWithoutPauses) {
+    ShortLimits();
     Unit([](auto& b) { b.silent = true; });
     uint32_t start = clock.GetTickCount();
     EXPECT_EQ(link.ConnectToUnit(options, &result), -1);
@@ -177,6 +179,7 @@ TEST_F(UnitLinkTest, FramedRecordGoesOutWithLengthAndCheck) {
 }
 
 TEST_F(UnitLinkTest, FramedRecordFailures) {
+    ShortLimits();
     std::vector<uint8_t> record(8, 0x11);
     // The end answered wrongly: failed, no message.
     Unit([](auto& b) { b.endAnswer = 0x04; });
@@ -302,6 +305,7 @@ TEST_F(UnitLinkTest, WrongFinalByteFailsTheStream) {
 }
 
 TEST_F(UnitLinkTest, LineCutInTheMiddleOfAStream) {
+    ShortLimits();
     link.SendCommandWaitEcho(0x12);
     Unit([](auto& b) { b.dropAfterBytes = 200; });
     std::istringstream in(Pattern(1000));
@@ -350,6 +354,7 @@ TEST_F(UnitLinkTest, StartBeyondTheEndOfTheFile) {
 }
 
 TEST_F(UnitLinkTest, EchoWaitEndsByItsDeadline) {
+    ShortLimits();
     Unit([](auto& b) { b.silent = true; });
     uint32_t start = clock.GetTickCount();
     EXPECT_EQ(link.SendCommandWaitEcho(0x22), AnswerResult::None);

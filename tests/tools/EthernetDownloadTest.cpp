@@ -111,6 +111,20 @@ TEST_F(EthernetDownloadTest, AWrongBlockAnswerOrARefusedHeaderStopsAtTheFirmware
     EXPECT_EQ(unit.Files().size(), 2u);
 }
 
+// The unit's answers are a stream: the last block's "OK" and the final answer may come in
+// one segment (or be read late together), and the file is done, not waited for again.
+TEST_F(EthernetDownloadTest, TheLastOKAndTheFinalAnswerInOneSegmentCompleteTheFile) {
+    unitsim::TcpBehaviour b;
+    b.finalWithLastAnswer = true;
+    b.finalAnswer = "200 OK";
+    unit.SetBehaviour(b);
+    EXPECT_EQ(Download(), kEthCompleted);
+    const auto files = unit.Files();
+    ASSERT_EQ(files.size(), 4u);
+    for (const auto& file : files) EXPECT_TRUE(file.completed);
+    EXPECT_TRUE(ui.MessageBoxes().empty());
+}
+
 TEST_F(EthernetDownloadTest, AMissingDriverStopsBeforeTheProject) {
     const std::string plc2 = tree.Write("QVX-ENET/Plc/10200_004.inf",
                                         "[Plc Info]\r\nPlc Name=Test\r\nCom2PlcFilename=MISSING2.ABS\r\n");

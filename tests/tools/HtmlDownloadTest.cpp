@@ -26,9 +26,9 @@ protected:
         });
     }
     // Runs the dialog on COM7: Download once with the script's boxes; the end code.
-    int Run(const std::function<void()>& answers = {}) {
+    int Run(const std::function<void()>& answers = {}, platform::Clock* lineClock = nullptr) {
         CHtmlDownloadDlg dlg(nullptr, LogPath());
-        dlg.Port().SetClock(&clock);
+        dlg.Port().SetClock(lineClock ? lineClock : &clock);
         ui.ExpectModal(IDD_HTML_DOWNLOAD, [&](ui::Dialog& d) {
             EXPECT_EQ(d.GetWindowText(), "HTML Downloading");
             d.Item(IDC_WEB_COM_PORT).UserType("COM7");
@@ -119,6 +119,22 @@ TEST_F(HtmlDownloadTest, TheSmallProductsTakeTheHtmlFolderInChunksWithTwoByteLen
     const auto received = sim.Received();
     const std::vector<uint8_t> lengthOfBig = {0x02, 0x02, 'a'};
     EXPECT_NE(std::search(received.begin(), received.end(), lengthOfBig.begin(), lengthOfBig.end()), received.end());
+}
+
+// On a line paced at 9600 baud a chunk of 512 bytes takes about 533 ms to leave; the unit's
+// second for its answer starts after that.
+TEST_F(HtmlDownloadTest, AChunkAnsweredWellWithinASecondOfArrivingOnAPacedLineIsTaken) {
+    UseProduct("QVX-S7", 90, 2);
+    std::filesystem::remove_all(tree.Path() + "HTML");
+    tree.Write("HTML/index.html", std::string(512, 'a'));  // one whole chunk
+    Unit([](unitsim::Behaviour& b) {
+        b.pace = true;
+        b.answerDelayMs = 520;
+    });
+    platform::TestClock realLimits(kSpeedup, 1.0);  // the pauses short, the waits real
+    EXPECT_EQ(Run([&] { ui.AnswerMessageBox(ui::IDOK, kMsgWebDone); }, &realLimits), ui::IDOK);
+    ASSERT_EQ(sim.WebDownloads().size(), 1u);
+    EXPECT_TRUE(sim.WebDownloads()[0].finished);
 }
 
 TEST_F(HtmlDownloadTest, AFileTooLargeForTheSmallProductsIsRefusedBeforeTheUnitHearsAnything) {

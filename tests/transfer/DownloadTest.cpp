@@ -118,6 +118,7 @@ TEST_F(DownloadTest, ThreePortProductTakesBothDriversFromItsFirstPlc) {
 }
 
 TEST_F(DownloadTest, DriverFailuresEndTheTaskWithTheirMessages) {
+    ShortLimits();
     // No echo to the setup command: the 10 s watchdog, then 60000.
     sim.SetCommand(0x22, unitsim::CommandSpec{false, unitsim::AfterCommand::Nothing, {}, {}});
     EXPECT_EQ(tasks->DownloadCom1Driver(), -1);
@@ -222,6 +223,7 @@ TEST_F(DownloadTest, DriverMismatchAsksAndNoStopsTheProject) {
 }
 
 TEST_F(DownloadTest, ProjectFailuresEndWithTheirMessageAndNoSuccess) {
+    ShortLimits();
     UseBlockSize(64);
     MakeSampleProject();
     struct Case {
@@ -278,6 +280,7 @@ TEST_F(DownloadTest, InternalDatabaseImagesComeFromWhereTheProjectKeepsThem) {
 }
 
 TEST_F(DownloadTest, UnitFirmwareVersionComparedWithTheProducts) {
+    ShortLimits();
     // QVX-S7 expects "V03.40": the fifth character decides.
     const std::vector<std::pair<std::string, int>> cases = {{"V03.40", 1}, {"V03.30", 0}, {"V03.5A", 2}};
     for (const auto& [version, expected] : cases) {

@@ -106,7 +106,6 @@ protected:
         const CPlcRegisterTables& t = g_PlcRegisterTables;
         Unit([&](unitsim::Behaviour& b) {
             b.older = true;
-            b.resyncGapMs = kUnitResyncGapMs;
             b.productCode = static_cast<uint8_t>(c.deviceId);
             b.driverReport = {static_cast<uint8_t>(platform::Atoi(t.g_strPLC1Id)), 1,
                               static_cast<uint8_t>(platform::Atoi(t.g_strPLC2Id)), 1, 0};
@@ -271,6 +270,7 @@ TEST_P(OlderRoundTrip, FirmwareDriversAndProjectGoDownExactlyAndTheProjectComesB
 INSTANTIATE_TEST_SUITE_P(Older, OlderRoundTrip, ::testing::Values(kQvx00, kQvx100, kQvx300, kZava), Name);
 
 TEST_F(OlderFixture, EachFailureEndsWithItsMessageAndAFailedResult) {
+    ShortLimits();
     struct Case {
         const char* what;
         std::function<void(unitsim::Behaviour&)> unit;
@@ -314,6 +314,7 @@ TEST_F(OlderFixture, EachFailureEndsWithItsMessageAndAFailedResult) {
 // A unit that answers 200 ms late fails its download; what it said too late spoils nothing
 // of the next download on the same line.
 TEST_F(OlderFixture, AnAnswerTooLateFailsItsDownloadButNotTheNextOne) {
+    ShortLimits();
     Use(kQvx00);
     Unit([](auto& b) { b.answerDelayMs = 200; });
     EXPECT_EQ(transfer->DownloadProject(), -1);
@@ -397,6 +398,7 @@ TEST_F(OlderFixture, AnImageThatDoesNotHoldItsBlocksIsRefusedBeforeAnythingIsSen
 }
 
 TEST_F(OlderFixture, AnUploadThatFailsLeavesTheOpenProjectUntouched) {
+    ShortLimits();
     Use(kQvx00);
     ASSERT_EQ(transfer->DownloadProject(), 0);
     const auto full = sim.StoredOlderBlocks();

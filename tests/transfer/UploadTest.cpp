@@ -180,6 +180,7 @@ struct UploadFailure {
 class UploadFailureTest : public UploadTest, public ::testing::WithParamInterface<UploadFailure> {};
 
 TEST_P(UploadFailureTest, EndsWithItsMessageAndLeavesTheProjectUntouched) {
+    ShortLimits();
     StoreSampleInUnit();
     OpenOtherProject();
     GetParam().unit(sim);
@@ -239,6 +240,7 @@ TEST_F(UploadTest, WrongCheckByteKeepsTheBlocksBeforeIt) {
 }
 
 TEST_F(UploadTest, SilentFirstHandshakeClearsTheStatusAndClosesThePort) {
+    ShortLimits();
     Unit([](auto& b) { b.silent = true; });
     EXPECT_EQ(tasks->UploadProject(), -1);
     EXPECT_TRUE(rec.Marked(kLineStep, LineState::Failed));

@@ -136,14 +136,18 @@ void TcpUnit::Serve(int fd) {
             auto& data = m_files[index].data;
             data.insert(data.end(), block.begin(), block.end());
         }
-        SendText(fd, int(k) == b.wrongAnswerAtBlock ? b.wrongAnswer : b.blockAnswer);
-        if (int(k) == b.wrongAnswerAtBlock) return;
+        if (int(k) == b.wrongAnswerAtBlock) {
+            SendText(fd, b.wrongAnswer);
+            return;
+        }
+        if (k < blocks || !b.finalWithLastAnswer) SendText(fd, b.blockAnswer);
     }
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_files[index].completed = true;
     }
-    if (!b.silentAtEnd) SendText(fd, b.finalAnswer);
+    if (b.finalWithLastAnswer && blocks > 0) SendText(fd, b.blockAnswer + (b.silentAtEnd ? "" : b.finalAnswer));
+    else if (!b.silentAtEnd) SendText(fd, b.finalAnswer);
     // Wait for the tool to shut its side down.
     uint8_t rest;
     ReadExactly(fd, &rest, 1, m_stop);

@@ -20,6 +20,7 @@ struct TcpBehaviour {
     std::string finalAnswer = "DONE";
     bool silentAfterHeader = false;      // takes the header and then says nothing
     bool silentAtEnd = false;            // no final answer
+    bool finalWithLastAnswer = false;    // the last block's answer and the final one in one segment
     int closeAfterFiles = -1;            // refuses connections after this many files
     uint16_t listenPort = 0;             // 0: a port of the system's choosing
 };
