@@ -185,14 +185,15 @@ void FillCanIdbRow(int index, IdbPaneRow& row) {
     bool variable = false;
     const std::string length = platform::Format("%d", LookupPgnLength(pgn, variable));
     if (variable) {
-        std::string shown = " ";
+        // A length nobody gave yet is sent as 0, and shown so.
+        std::string shown = "0";
         if (g_bIdbViewsFilled == 1) {
             // The length the user gave this group, when the row still holds that group.
             const CBlockTableData& t = g_BlockTables;
             const bool same = index >= 0 && index < CBlockTableData::kRows &&
                               static_cast<size_t>(index) < t.m_arrCom2RowText.size() &&
                               t.m_arrCom2RowText[static_cast<size_t>(index)] == pgn;
-            shown = same ? platform::Format("%d", t.m_anCom2Column5[index]) : std::string();
+            if (same) shown = platform::Format("%d", t.m_anCom2Column5[index]);
         }
         row[kIdbColScaling] = shown;
     } else {
@@ -286,6 +287,7 @@ void WriteIdbImages(std::array<std::string, 2>* written) {
 }
 
 void BuildIdbImage(const BlockRows& rows, std::array<std::string, 2>* written) {
+    IdbRowsChanging();
     CaptureChoices();
     FillBlockTables(rows);
     FillIdbViews();

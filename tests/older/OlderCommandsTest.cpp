@@ -112,6 +112,24 @@ TEST_F(OlderCommands, CopyAndPasteKeepTheTargetsNumberAndComment) {
     EXPECT_EQ(g_bBlockListEdited, 0);
 }
 
+// Block 1 complete but for Repeat, 10 typed there and not entered, then Copy or Insert: the entry
+// is stored before the blocks are checked, and the command runs.
+TEST_F(OlderCommands, CopyAndInsertStoreTheOpenCellBeforeTheyCheckTheBlocks) {
+    FillRow(0);
+    for (const int command : {ID_COPY_BLOCK, ID_INSERT_BLOCK}) {
+        SCOPED_TRACE(command);
+        view->SetCellText(0, kOlderColRepeat, "");
+        ASSERT_TRUE(List().UserClickCell(0, kOlderColRepeat));
+        ASSERT_TRUE(Edit()->UserType("10"));
+        Select({0});
+        command == ID_COPY_BLOCK ? view->OnCopyBlock() : view->OnInsertBlock();
+        EXPECT_TRUE(ui.MessageBoxes().empty()) << LastBox();
+        if (command == ID_COPY_BLOCK) EXPECT_EQ(g_nCopyRow, 0);
+    }
+    ASSERT_EQ(view->m_nBlockCount, 2);
+    EXPECT_EQ(Cell(1, kOlderColRepeat), "10");
+}
+
 // What the editor's commands write (Add, Insert, Paste and Remove number the rows anew)
 // passes the block check and Save, opens again as shown and
 // reaches the unit as shown, in master and in slave mode.
