@@ -893,8 +893,12 @@ TEST_F(Commands, AnOpenDatabaseEditorStoresIntoItsOwnRowWhateverComesNext) {
                     break;
                 case kDownloadKey:
                     ui.ExpectModal(IDD_TRANSFER_TASKS, [&](ui::Dialog& d) {
+                        // What the download sends: the images derived anew for a modified
+                        // project, else those the project keeps.
                         auto& dialog = static_cast<CTransferTasksDlg&>(d);
-                        if (dialog.m_rebuildIdbImages) dialog.m_rebuildIdbImages(sent);
+                        CompiledProject compiled;
+                        if (g_bProjectModified == 1) dialog.m_rebuildIdbImages(sent);
+                        else if (dialog.Tasks().ReadIdbImages(compiled)) sent = {compiled.idb[0], compiled.idb[1]};
                         d.UserClickButton(ui::IDCANCEL);
                     });
                     frame->UserAccelerator(ui::FCONTROL, 'D');
