@@ -933,6 +933,14 @@ TEST_F(Commands, AnOpenDatabaseEditorStoresIntoItsOwnRowWhateverComesNext) {
             }
         }
     }
+    // A value refused with a message is dropped, and the key press ends there.
+    ASSERT_TRUE(g_pDBView1->List().UserClickCell(1, kIdbColFailValue));
+    ASSERT_TRUE(g_pDBView1->EditCellEditor().Control()->UserType("99999"));
+    ui.ClearRecords();
+    frame->UserAccelerator(ui::FCONTROL, 'S');
+    ASSERT_EQ(ui.MessageBoxes().size(), 1u);
+    EXPECT_EQ(LastBox(), "The Fail Value must be a number from 0 to 65535.");
+    EXPECT_EQ(g_pDBView1->GetRows()[1][kIdbColFailValue], "65535");
 }
 
 // Exit or the window's close box with a source address typed and not entered: it is stored first,
