@@ -198,9 +198,9 @@ public:
     // Asks the update handlers (same route) for a command's state; a command with neither
     // an update handler nor a handler on the route is disabled.
     CmdUI QueryCommand(int id);
-    // A person picks a menu item or a toolbar button: runs only when enabled.
-    // A command of the menu, a toolbar or a key: the views' open cell editors store their
-    // text first (one that refuses its text with a message ends the command there).
+    // A person picks a menu item or a toolbar button, or presses its key: runs only when
+    // enabled, after the views' open cell editors stored their text (one that refuses its
+    // text with a message ends the command there).
     bool UserCommand(int id);
     // Every pane's view but `except` ends its cell editors; false when one refused its text.
     bool EndCellEditors(const View* except);
