@@ -31,6 +31,7 @@
 #include "plc/DefinitionFiles.h"
 #include "res/EditorResource.h"
 #include "res/FrameResource.h"
+#include "res/PortSettingsResource.h"
 #include "res/SettingsResource.h"
 #include "res/TablesResource.h"
 #include "res/TransferResource.h"
@@ -145,6 +146,12 @@ public:
         Select(row);
         ASSERT_TRUE(Run(ID_REMOVE_BLOCK));
     }
+    void CopyOnto(int from, int to) {
+        Select(from);
+        ASSERT_TRUE(Run(ID_COPY_BLOCK));
+        Select(to);
+        ASSERT_TRUE(Run(ID_PASTE_BLOCK));
+    }
     void CopyToEnd(int row) {
         Select(row);
         ASSERT_TRUE(Run(ID_COPY_BLOCK));
@@ -219,6 +226,55 @@ public:
             d.UserClickButton(IDC_CW_OK);
         });
         ASSERT_TRUE(Run(ID_CONTROL_WORD_SETTING));
+    }
+    // Recipes: the first row's address and value typed, then OK.
+    void Recipe(const std::string& address, const std::string& value) {
+        ui.ExpectModal(IDD_RECIPE, [&](ui::Dialog& d) {
+            auto& grid = d.Item<ui::ListView>(IDC_RECIPE_GRID);
+            for (const auto& [col, text] : {std::pair<int, std::string>{3, address}, {4, value}}) {
+                grid.UserClickCell(0, col);
+                ASSERT_NE(d.GetDlgItem(IDC_GRID_EDIT), nullptr);
+                d.Item(IDC_GRID_EDIT).UserType(text);
+                grid.UserClickCell(-1, -1);
+            }
+            d.UserClickButton(ui::IDOK);
+        });
+        ASSERT_TRUE(Run(ID_RECIPES));
+    }
+    // A port's settings dialog (1 COM1, 2 COM2): the baud rate at this index, then OK.
+    void PortSetting(int port, int baudIndex) {
+        ui.ExpectModal(IDD_PLC_PORT_SETTING, [&](ui::Dialog& d) {
+            ASSERT_TRUE(d.Item<ui::ComboBox>(IDC_BAUD_RATE).UserSelect(baudIndex));
+            d.UserClickButton(ui::IDOK);
+        });
+        ASSERT_TRUE(Run(port == 1 ? ID_PLC1_SETTING : ID_PLC2_SETTING));
+    }
+    // PLC Advance Setting: the first value typed; with extendedSetup, Extended Setup opened
+    // and left with OK first; then OK.
+    void AdvanceSetting(const std::string& value, bool extendedSetup) {
+        ui.ExpectModal(IDD_PLC_ADVANCE_SETTING, [&](ui::Dialog& d) {
+            if (extendedSetup) {
+                ui.ExpectModal(IDD_RUNTIME_DIALOG, [](ui::Dialog& e) { e.UserClickButton(ui::IDOK); });
+                d.UserClickButton(IDC_EXTENDED_SETUP);
+            }
+            d.Item(IDC_ADV_VALUE1).UserType(value);
+            d.UserClickButton(ui::IDOK);
+        });
+        ASSERT_TRUE(Run(ID_PLC_ADVANCE_SETTING));
+    }
+    // A dialog opened by the command and left with Escape.
+    void Escape(int command, int dialog) {
+        ui.ExpectModal(dialog, [](ui::Dialog& d) { d.UserPressEscape(); });
+        ASSERT_TRUE(Run(command));
+    }
+    // The COM1 pane's choice list in a row's column set to the entry at index, left by Tab.
+    void PaneChoice(int row, int column, int index) {
+        ASSERT_NE(g_pDBView1, nullptr);
+        ASSERT_TRUE(g_pDBView1->List().UserClickCell(row, column));
+        ui::ComboBox* combo = g_pDBView1->m_comboCell.Control();
+        ASSERT_NE(combo, nullptr);
+        combo->UserSelect(index);
+        ASSERT_TRUE(combo->UserKey(ui::VK_TAB));
     }
     // Download of the project alone (Ctrl+D's dialog), the unit not restarted.
     void Download() {
@@ -360,6 +416,19 @@ void EditControlWordProject(EntitySnapshot& f, const std::string& saveAs) {
     f.Save();
 }
 
+// The saved project closed and opened again from its file; and a setup followed by that.
+void ReopenFromFile(EntitySnapshot& f) {
+    const std::string path = g_ProjectSettings.g_strProjPath;
+    f.Close();
+    f.Reopen(path);
+}
+Step Reopened(Step setup) {
+    return [setup](EntitySnapshot& f) {
+        setup(f);
+        ReopenFromFile(f);
+    };
+}
+
 // What a block command may change: the blocks, what a save stamps, and the entities the
 // row names (the internal-database rows of the ports and nodes the blocks touched, in the
 // panes and in the images: "(unit/)?idb2/1/").
@@ -379,21 +448,23 @@ const Row kRows[] = {
      [](EntitySnapshot& f) { f.Insert(0, "2", 1, "H0005", 1, "H0100"), f.Save(); },
      BlockCommand({"node/1$", "unit/feature1/1$", "registers1/1$", "registers2/1$", "(unit/)?idb1/", "(unit/)?idb2/1/"}),
      {{"node/1", "0.0.0.0|502"}, {"unit/feature1/1", "01 01 f6 00 00 00 00"}}},
+    {"RemoveBlockOfNode1AfterAReopen", Reopened(EnetNodes({1, 2, 3})),
+     [](EntitySnapshot& f) { f.Remove(0), f.Save(); },
+     BlockCommand({"node/1$", "unit/feature1/1$", "registers1/1$", "registers2/1$", "(unit/)?idb1/", "(unit/)?idb2/1/"}),
+     {}},
     {"CopyAndPasteOfABlockKeepsEveryNode", EnetNodes({1, 2, 3}),
      [](EntitySnapshot& f) { f.CopyToEnd(1), f.Save(); },
      BlockCommand({"(unit/)?idb1/", "(unit/)?idb2/2/"}), {}},
+    {"PasteOverABlockKeepsTheOtherNodes", EnetNodes({1, 2, 3}),
+     [](EntitySnapshot& f) { f.CopyOnto(0, 2), f.Save(); },
+     BlockCommand({"node/3$", "unit/feature1/3$", "registers2/3$", "(unit/)?idb1/", "(unit/)?idb2/1/", "(unit/)?idb2/3/"}),
+     {{"node/1", "10.0.0.1|502"}, {"node/2", "10.0.0.2|502"}, {"node/3", "(absent)"}}},
     {"NodeTableChangeSetsOneNode", EnetNodes({1, 2, 3}),
      [](EntitySnapshot& f) { f.NodeTable({{1, "10.0.0.22"}}); },
      {"node/2$", "unit/feature1/2$", "file/modified"}, {{"node/2", "10.0.0.22|502"}}},
     {"NodeTableCancelChangesNothing", EnetNodes({1, 2, 3}),
      [](EntitySnapshot& f) { f.NodeTable({{1, "10.0.0.22"}}, ui::IDCANCEL); }, {}, {}},
-    {"CloseAndReopenGiveBackTheNodes", EnetNodes({1, 3}),
-     [](EntitySnapshot& f) {
-         const std::string path = g_ProjectSettings.g_strProjPath;
-         f.Close();
-         f.Reopen(path);
-     },
-     {}, {}},
+    {"CloseAndReopenGiveBackTheNodes", EnetNodes({1, 3}), ReopenFromFile, {}, {}},
     // A node no one set is saved with the defaults, also without the node table.
     {"FirstSaveKeepsANodeTheTableNeverShowed",
      [](EntitySnapshot& f) {
@@ -413,6 +484,8 @@ const Row kRows[] = {
     {"RemoveBlockOfStation1KeepsStation3Words", S7Stations, [](EntitySnapshot& f) { f.Remove(0), f.Save(); },
      BlockCommand({"registers1/1$", "unit/feature4/1$", "registers2/2$", "(unit/)?idb1/1/", "(unit/)?idb2/"}),
      {{"registers1/3", "H0201|7"}}},
+    {"RemoveBlockOfStation1AfterAReopen", Reopened(S7Stations), [](EntitySnapshot& f) { f.Remove(0), f.Save(); },
+     BlockCommand({"registers1/1$", "unit/feature4/1$", "registers2/2$", "(unit/)?idb1/1/", "(unit/)?idb2/"}), {}},
     {"InsertOfALowerStationKeepsStation3Words", S7Stations,
      [](EntitySnapshot& f) { f.Insert(1, "2", 2, "H0401", 2, "N007:030"), f.Save(); },
      BlockCommand({"registers1/2$", "unit/feature4/2$", "(unit/)?idb1/2/", "(unit/)?idb2/"}), {{"registers1/3", "H0201|7"}}},
@@ -421,21 +494,77 @@ const Row kRows[] = {
     {"DefaultRegistersCancelChangesNothing", S7Stations,
      [](EntitySnapshot& f) { f.DefaultRegisters({{1, 2, 4}}, ui::IDCANCEL); }, {"file/modified"}, {}},
 
+    {"CloseAndReopenGiveBackTheWords", S7Stations, ReopenFromFile, {}, {}},
+    // The internal-database pane's choices follow their station too.
+    {"PaneChoiceStaysWithItsStationThroughRemove", S7Stations,
+     [](EntitySnapshot& f) {
+         f.PaneChoice(1, 7, 0);  // station 3: Skip on Comm.Fail "Yes"
+         f.Remove(0);
+         f.Save();
+     },
+     BlockCommand({"registers1/1$", "unit/feature4/1$", "registers2/2$", "(unit/)?idb1/1/", "(unit/)?idb2/",
+                   "(unit/)?idb1/3/"}),
+     {{"idb1/3/H0201", "Word|2|1|0|Yes|65535|"}}},
+    // The settings dialogs: OK sets what they show, Escape nothing.
+    {"ControlWordOkSetsTheControlWord", S7Stations, [](EntitySnapshot& f) { f.ControlWord("9", 3, 2); },
+     {"setting/control word$", "file/modified"}, {{"setting/control word", "H0009|H0009|01|3,2"}}},
+    {"RecipesOkSetsTheRecipe", S7Stations, [](EntitySnapshot& f) { f.Recipe("H0005", "7"); },
+     {"recipe/1$", "unit/feature3/1$", "file/modified"}, {{"recipe/1", "1|H0005|H0005****|7|1,1"}}},
+    {"PortSettingOkSetsThatPort", S7Stations, [](EntitySnapshot& f) { f.PortSetting(2, 0); },
+     {"setting/port 1$", "file/modified"}, {{"setting/port 1", "1200,8,1,1,5"}}},
+    {"AdvanceSettingOkSetsTheAdvanceValues", S7Stations, [](EntitySnapshot& f) { f.AdvanceSetting("4", false); },
+     {"setting/advance$", "file/modified"}, {{"setting/advance", "3,0,4,0,1,0,"}}},
+    // Extended Setup's items left as they are: the general entity stays.
+    {"ExtendedSetupOkKeepsTheGeneralEntity", S7Stations, [](EntitySnapshot& f) { f.AdvanceSetting("4", true); },
+     {"setting/advance$", "file/modified"}, {}},
+    {"PaneChoiceSetsOnlyItsRow", S7Stations, [](EntitySnapshot& f) { f.PaneChoice(1, 3, 2); },
+     {"(unit/)?idb1/3/H0201$", "file/modified"}, {}},
+    {"DownloadChangesNothing", S7Stations, [](EntitySnapshot& f) { f.Download(); }, {}, {}},
+    {"CloseAndOpenGiveBackTheProject", S7Stations,
+     [](EntitySnapshot& f) {
+         const std::string path = g_ProjectSettings.g_strProjPath;
+         ASSERT_TRUE(f.frame->UserAccelerator(ui::FCONTROL, 'C'));
+         f.ui.AnswerFileDialog(path);
+         ASSERT_TRUE(f.frame->UserAccelerator(ui::FCONTROL, 'O'));
+         ASSERT_NE(g_pNewBlockExView, nullptr);
+     },
+     {}, {}},
+    {"EscapeFromEachSettingsDialogChangesNothing", S7Stations,
+     [](EntitySnapshot& f) {
+         const std::pair<int, int> dialogs[] = {
+             {ID_CONTROL_WORD_SETTING, IDD_CONTROL_WORD_EX}, {ID_ERROR_BIT_SETTING, IDD_CONTROL_WORD_EX},
+             {ID_RECIPES, IDD_RECIPE},  {ID_ATTACH_REGISTERS, IDD_DEF_COMM_REG},
+             {ID_PLC1_SETTING, IDD_PLC_PORT_SETTING}, {ID_PLC2_SETTING, IDD_PLC_PORT_SETTING},
+             {ID_PLC_ADVANCE_SETTING, IDD_PLC_ADVANCE_SETTING}};
+         for (const auto& [command, dialog] : dialogs) f.Escape(command, dialog);
+     },
+     {}, {}},
+
     // A PGN Length stays with its node.
     {"RemoveBlockOfCanNode1KeepsTheOtherLengths", CanGroups, [](EntitySnapshot& f) { f.Remove(0), f.Save(); },
      BlockCommand({"registers1/1$", "unit/feature4/1$", "(unit/)?idb1/", "(unit/)?idb2/1/"}), {{"idb2/2/P0:00/FECA", "Input|0|20|6|0|0|"}}},
+    {"RemoveBlockOfCanNode1AfterAReopen", Reopened(CanGroups), [](EntitySnapshot& f) { f.Remove(0), f.Save(); },
+     BlockCommand({"registers1/1$", "unit/feature4/1$", "(unit/)?idb1/", "(unit/)?idb2/1/"}), {}},
     {"InsertOfACanNodeInFrontKeepsEveryLength", CanGroups,
      [](EntitySnapshot& f) { f.Insert(0, "2", 1, "H0031", 4, "P0:00/FECA"), f.Save(); },
      BlockCommand({"(unit/)?idb1/", "(unit/)?idb2/4/"}), {}},
 
-    // An uploaded project is the project of the file it was downloaded from: the same
-    // edits on each give the same project.
-    {"UploadedProjectIsTheProjectOfItsFile",
+    {"CanPaneLengthSetsOnlyItsGroup", CanGroups, [](EntitySnapshot& f) { f.PgnLengths({"12", "25", "30"}); },
+     {"(unit/)?idb2/2/", "file/modified"}, {{"idb2/2/P0:00/FECA", "Input|0|25|6|0|0|"}}},
+    {"CloseAndReopenGiveBackTheLengths", CanGroups, ReopenFromFile, {}, {}},
+
+    // An uploaded project is the project of the file it was downloaded from, as it comes
+    // and after the same edits on each.
+    {"UploadIsTheProjectOfItsFile",
+     Reopened(ControlWordProject),
      [](EntitySnapshot& f) {
-         ControlWordProject(f);
-         const std::string path = g_ProjectSettings.g_strProjPath;
          f.Close();
-         f.Reopen(path);
+         f.Upload("QVX-S7");
+     },
+     {"file/", "text/"}, {}},
+    {"UploadedProjectEditedIsTheFileEdited",
+     [](EntitySnapshot& f) {
+         Reopened(ControlWordProject)(f);
          EditControlWordProject(f, "from-file.prj");
      },
      [](EntitySnapshot& f) {

@@ -118,6 +118,9 @@ inline ProjectSnapshot TakeProjectSnapshot(const std::string& windowTitle) {
     };
     auto at = [](const StringArray& a, size_t i) { return i < a.size() ? a[i] : std::string("(none)"); };
     char number[8];
+    // Each block also as the unit receives it ("block/001/unit").
+    BlockLinks links;
+    ScanProjectBlocks(g_BlockListRows, links);
     for (size_t i = 0; i < g_BlockListRows.size(); ++i) {
         // As a person reads the cells: blanks around them aside, the word count a number
         // (a saved file gives it five digits).
@@ -129,6 +132,7 @@ inline ProjectSnapshot TakeProjectSnapshot(const std::string& windowTitle) {
         row[kColWords] = std::to_string(std::atoi(row[kColWords].c_str()));
         std::snprintf(number, sizeof number, "%03zu", i + 1);
         put(std::string("block/") + number, join(row.begin() + 1, row.end()));
+        put(std::string("block/") + number + "/unit", Hex(BuildNewerBlockRecord(g_BlockListRows[i], links)));
     }
     for (size_t i = 0; i < g_OlderBlockListRows.size(); ++i) {
         std::snprintf(number, sizeof number, "%03zu", i + 1);
@@ -178,7 +182,15 @@ inline ProjectSnapshot TakeProjectSnapshot(const std::string& windowTitle) {
         const std::string body = f.substr(pos + 5, length);
         pos += 5 + length;
         const std::string key = "unit/feature" + std::to_string(code) + '/';
-        if (width == 0 || code == 2) {  // the tags, of their own lengths; a general entity whole
+        if (code == 2) {  // tags of their own lengths: code (9), type, size, name length, name
+            for (size_t i = 0, at = 0; i < count && at + 12 <= body.size(); ++i) {
+                const size_t n = static_cast<unsigned char>(body[at + 11]);
+                put(key + body.substr(at + 12, n), Hex(body.substr(at, 12 + n)));
+                at += 12 + n;
+            }
+            continue;
+        }
+        if (width == 0) {  // a general entity, whole
             put(key + "count", std::to_string(count));
             put(key + "all", Hex(body));
             continue;
