@@ -49,7 +49,9 @@ struct Row {
     Step command;
     std::vector<std::string> allowed;            // what the command is for
     std::map<std::string, std::string> expect;  // values the snapshot must show afterwards
-    bool keepsTheProject = true;                 // false: the command ends with another project
+    // false: the command ends with another project, or types over the cell an editor left
+    // open holds (the value the open editor stored then goes, as it should)
+    bool keepsAnOpenEditorsValue = true;
 };
 
 // What every save changes besides what it saves.
@@ -550,7 +552,7 @@ const Row kRows[] = {
      BlockCommand({"(unit/)?idb1/", "(unit/)?idb2/4/"}), {}},
 
     {"CanPaneLengthSetsOnlyItsGroup", CanGroups, [](EntitySnapshot& f) { f.PgnLengths({"12", "25", "30"}); },
-     {"(unit/)?idb2/2/", "file/modified"}, {{"idb2/2/P0:00/FECA", "Input|0|25|6|0|0|"}}},
+     {"(unit/)?idb2/2/", "file/modified"}, {{"idb2/2/P0:00/FECA", "Input|0|25|6|0|0|"}}, false},
     {"CloseAndReopenGiveBackTheLengths", CanGroups, ReopenFromFile, {}, {}},
 
     // An uploaded project is the project of the file it was downloaded from, as it comes
@@ -561,7 +563,7 @@ const Row kRows[] = {
          f.Close();
          f.Upload("QVX-S7");
      },
-     {"file/", "text/"}, {}},
+     {"file/", "text/"}, {}, false},
     {"UploadedProjectEditedIsTheFileEdited",
      [](EntitySnapshot& f) {
          Reopened(ControlWordProject)(f);
@@ -615,7 +617,7 @@ TEST_P(EntitySnapshot, AnEditorLeftOpenWritesOnlyItsOwnRow) {
         << "all changes:\n" << ::testing::PrintToString(testsupport::SnapshotChanges(before, after));
     if (open.key.empty()) return;
     const auto own = after.find(open.key);
-    if (row.keepsTheProject && own != after.end()) EXPECT_EQ(Field(own->second, open.field), open.value) << open.key;
+    if (row.keepsAnOpenEditorsValue && own != after.end()) EXPECT_EQ(Field(own->second, open.field), open.value) << open.key;
     const std::string pane = open.key.substr(0, 5);
     for (const auto& [key, value] : after) {
         if (key == open.key || key.rfind(pane, 0) != 0 || Field(value, open.field) != open.value) continue;
