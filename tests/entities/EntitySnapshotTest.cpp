@@ -598,8 +598,8 @@ TEST_P(EntitySnapshot, OnlyWhatTheCommandIsForChanges) {
 
 // Each command once more with an internal-database editor left open: the command stores it
 // in the row it was opened on before it runs, as leaving the pane does. That row holds the
-// value (unless the command ends with another project), no other row of the pane takes it,
-// and nothing else changes beyond what the command is for.
+// value (unless the row's command ends with another project or types over that cell), no
+// other row of the pane takes it, and nothing else changes beyond what the command is for.
 TEST_P(EntitySnapshot, AnEditorLeftOpenWritesOnlyItsOwnRow) {
     const Row& row = GetParam();
     row.setup(*this);
