@@ -788,6 +788,13 @@ void CMainFrame::OpenRecentAt(int position) {
 
 void CMainFrame::OnClose() {
     TestGeneration();
+    // What is typed in an open cell is stored first, as Save and Close do; a refusal says
+    // why and the window stays.
+    if (auto* view = dynamic_cast<CBlockListView*>(GetSplitter().GetPane(0, 1))) {
+        if (!view->StoreCellControls()) return;
+    } else if (!EndCellEditors(nullptr)) {
+        return;
+    }
     const bool newer = m_bNewProduct == 1;
     const bool edited = newer ? g_bProjectModified == 1 : g_bBlockListEdited == 1;
     if (!edited) {

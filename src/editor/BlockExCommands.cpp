@@ -217,10 +217,11 @@ void CBlockExView::OnAddNewBlock() {
 
 void CBlockExView::OnInsertBlock() {
     ui::WaitCursor wait;
+    // An open editor stores its entry on its own row before the blocks are checked; the
+    // buttons stay where they are.
+    if (!CloseCellEditors()) return;
     const std::vector<int> selected = RowsForInsert();
     if (selected.empty()) return;
-    // An open editor stores its entry on its own row first; the buttons stay where they are.
-    if (!CloseCellEditors()) return;
     const int k = selected.back();
     PutNewRow(k, k + 1);
     ui::ListView& list = GetListCtrl();
@@ -249,9 +250,11 @@ void CBlockExView::OnRemoveBlock() {
 
 void CBlockExView::OnCopyBlock() {
     ui::WaitCursor wait;
+    // An open editor stores its entry before the blocks are checked; a refused entry ends
+    // the copy, and nothing is copied.
+    if (!CloseCellEditors()) return;
     const std::vector<int> selected = RowsForCopy(g_nCopyRow);
     if (selected.empty()) return;
-    if (!CloseCellEditors()) return;  // a refused entry ends the copy; nothing is copied
     const int row = selected.back();
     for (int c = 1; c <= 8; ++c) g_BlockClipboard[c - 1] = GetCellText(row, c);
     g_nCopyRow = row;

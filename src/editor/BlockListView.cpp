@@ -92,6 +92,14 @@ ui::Rect CBlockListView::CellRect(int row, int col) const {
 }
 
 bool CBlockListView::CloseCellEditors() {
+    // An editor left open in another pane (an internal-database cell) stores into its own
+    // row before any block moves or the blocks are derived again.
+    ui::Frame* frame = GetParentFrame();
+    const bool others = !frame || frame->EndCellEditors(this);
+    return EndCellEditors() && others;
+}
+
+bool CBlockListView::EndCellEditors() {
     const int boxes = ui::MessageBoxesShown();
     m_CellEditor.TakeRefusal();  // only what this close stores counts
     m_CellEditor.DestroyWindow();

@@ -52,6 +52,9 @@ public:
     // sees the corrected cell before pressing again.
     bool StoreCellControls();
     void DestroyAddressButtons();
+    // The person went on in another pane or ran a command: the open editor stores its text
+    // (false when it was refused), the address buttons stay.
+    bool EndCellEditors() override;
     void OnContextMenu(const ui::Event& event);
     // An entry-check or command message for the info window.
     virtual void ReportInfo(const std::string& text) = 0;
@@ -83,8 +86,9 @@ protected:
     std::vector<int> RowsForInsert();
     // The cell's rectangle in the view.
     ui::Rect CellRect(int row, int col) const;
-    // Closes the open editor or list (which stores its entry on its own cell first); false
-    // when the entry was refused with a message (the cell keeps its text).
+    // Closes the open editor or list (which stores its entry on its own cell first), and the
+    // other panes' editors; false when an entry was refused with a message (the cell keeps
+    // its text).
     bool CloseCellEditors();
     // The edit over the cell less rightInset pixels on the right, and the PLC-name list
     // over the cell with room to drop down.

@@ -13,6 +13,16 @@ void SetIdbRowsObserver(std::function<void(int port)> observer) { g_idbRowsObser
 void IdbRowsChanged(int port) {
     if (g_idbRowsObserver) g_idbRowsObserver(port);
 }
+
+namespace {
+std::function<void()> g_idbRowsChangingObserver;
+}
+
+void SetIdbRowsChangingObserver(std::function<void()> observer) { g_idbRowsChangingObserver = std::move(observer); }
+
+void IdbRowsChanging() {
+    if (g_idbRowsChangingObserver) g_idbRowsChangingObserver();
+}
 IdbPortSwitches g_IdbSwitches;
 
 CBlockTableData::CBlockTableData() {

@@ -76,3 +76,7 @@ extern IdbEntries g_IdbEntries;
 // anew (port 0: both): derived, loaded, or emptied with the project.
 void SetIdbRowsObserver(std::function<void(int port)> observer);
 void IdbRowsChanged(int port);
+// ... and before a derivation makes them anew from the blocks, so that an edit still open
+// on the screen reaches its own row first.
+void SetIdbRowsChangingObserver(std::function<void()> observer);
+void IdbRowsChanging();

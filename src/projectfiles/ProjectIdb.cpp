@@ -210,11 +210,12 @@ void FillCanIdbRow(IdbPaneRow& row) {
     bool variable = false;
     const std::string length = platform::Format("%d", LookupPgnLength(pgn, variable));
     if (variable) {
-        std::string shown = " ";
+        // A length nobody gave yet is sent as 0, and shown so.
+        std::string shown = "0";
         if (g_bIdbViewsFilled == 1) {
             // The length the user gave this group of this node, wherever its row now lies.
             const int stored = FindStoredIdbRow(2, row[kIdbColNode], pgn);
-            shown = stored >= 0 ? platform::Format("%d", g_BlockTables.m_anCom2Column5[stored]) : std::string();
+            if (stored >= 0) shown = platform::Format("%d", g_BlockTables.m_anCom2Column5[stored]);
         }
         row[kIdbColScaling] = shown;
     } else {
@@ -308,6 +309,7 @@ void WriteIdbImages(std::array<std::string, 2>* written) {
 }
 
 void BuildIdbImage(const BlockRows& rows, std::array<std::string, 2>* written) {
+    IdbRowsChanging();
     CaptureChoices();
     FillBlockTables(rows);
     FillIdbViews();

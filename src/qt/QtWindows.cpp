@@ -296,7 +296,12 @@ void WatchFocus() {
         if (g_syncingFocus || !now) return;
         ui::Control* c = ControlOfWidget(now);
         if (!c || !c->GetParent() || !c->GetParent()->IsLive()) return;
-        if (c->HasFocus()) return;
+        // A control the window counts as focused already still tells it that the person
+        // came back to it: another window's cell editor ends there.
+        if (c->HasFocus()) {
+            c->GetParent()->SetFocusTo(c, true);
+            return;
+        }
         const int before = ui::MessageBoxesShown();
         // Read before the box: the person lets go of the button while the box is up.
         const bool pressing = QGuiApplication::mouseButtons() != Qt::NoButton;

@@ -75,6 +75,12 @@ IdbPane* PaneOf(int port) {
     return port == 1 ? static_cast<IdbPane*>(g_pDBView1) : static_cast<IdbPane*>(g_pDBView2);
 }
 
+// The rows are about to be made anew: an editor still open stores into its own row first.
+void StoreOpenEditors() {
+    for (int p = 1; p <= 2; ++p)
+        if (IdbPane* pane = PaneOf(p)) pane->CloseEditors();
+}
+
 // The model's rows of a port were made anew: its pane shows them.
 void ShowNewRows(int port) {
     for (int p = 1; p <= 2; ++p) {
@@ -209,13 +215,13 @@ IdbPane::IdbPane(int port)
     : m_port(port),
       m_emptyText(port == 1 ? "No Internal Database For COM1 PLC." : "No Internal Database For COM2 PLC.") {
     SetIdbRowsObserver(ShowNewRows);
+    SetIdbRowsChangingObserver(StoreOpenEditors);
 }
 
 void IdbPane::ShowModelRows() {
     if (!GetDlgItem(IDC_IDB_LIST)) return;  // not set up yet
     // An editor still open belongs to a row that is gone: it goes without storing.
-    RemoveControl(IDC_IDB_CELL_COMBO);
-    RemoveControl(IDC_IDB_CELL_EDIT);
+    DropEditors();
     ui::ListView& list = List();
     list.BindTexts(list.GetTextStore());
     UpdateEmptyLayout();
@@ -233,10 +239,14 @@ const ui::HandlerTable* IdbPane::GetHandlerTable() const {
     return &table;
 }
 
-void IdbPane::OnComboKillFocus() { m_combo->OnKillFocus(); }
+void IdbPane::OnComboKillFocus() {
+    if (!m_bDropping) m_combo->OnKillFocus();
+}
 void IdbPane::OnComboKeyDown(const ui::Event& event) { m_combo->OnKeyDown(event.key); }
 void IdbPane::OnEditChange() { m_edit->OnChange(); }
-void IdbPane::OnEditKillFocus() { m_edit->OnKillFocus(); }
+void IdbPane::OnEditKillFocus() {
+    if (!m_bDropping) m_edit->OnKillFocus();
+}
 
 ui::ListView& IdbPane::List() const { return Item<ui::ListView>(IDC_IDB_LIST); }
 
@@ -324,9 +334,9 @@ bool IdbPane::UserKey(ui::Control* control, int vk) {
 
 int IdbPane::ClearList() {
     if (!GetDlgItem(IDC_IDB_LIST)) return 0;
-    // An open editor stores into its row before the rows go.
-    RemoveControl(IDC_IDB_CELL_COMBO);
-    RemoveControl(IDC_IDB_CELL_EDIT);
+    // The rows go: an editor still open goes without storing (whatever left it stored it,
+    // before the other pane was cleared too and an image write would find it empty).
+    DropEditors();
     List().DeleteAllItems();
     UpdateEmptyLayout();
     return 0;
@@ -411,12 +421,24 @@ int& IdbPane::ClickRow() const { return m_port == 1 ? g_nIDBClickRow1 : g_nIDBCl
 int& IdbPane::ClickCol() const { return m_port == 1 ? g_nIDBClickCol1 : g_nIDBClickCol2; }
 int& IdbPane::EditedFlag() const { return m_port == 1 ? g_bIdb1Edited : g_bIdb2Edited; }
 
-void IdbPane::CloseEditors() {
-    if (!GetDlgItem(IDC_IDB_LIST)) return;
-    // The list takes the focus: the editor's kill-focus handling stores its text.
-    if (m_combo->IsOpen() || m_edit->IsOpen()) List().SetFocus();
+bool IdbPane::CloseEditors() {
+    if (!GetDlgItem(IDC_IDB_LIST)) return true;
+    const int boxes = ui::MessageBoxesShown();
+    // The editor loses the focus to nothing of this pane (the person is elsewhere, where the
+    // focus stays): its kill-focus handling stores its text.
+    ui::Control* focus = GetFocus();
+    if (focus && (focus == m_combo->Control() || focus == m_edit->Control())) SetFocusTo(nullptr, false);
+    // One that did not hold the focus stores as well.
+    if (m_combo->IsOpen()) m_combo->OnKillFocus();
+    if (m_edit->IsOpen()) m_edit->OnKillFocus();
+    return ui::MessageBoxesShown() == boxes;
+}
+
+void IdbPane::DropEditors() {
+    m_bDropping = true;
     RemoveControl(IDC_IDB_CELL_COMBO);
     RemoveControl(IDC_IDB_CELL_EDIT);
+    m_bDropping = false;
 }
 
 void IdbPane::OnClick(const ui::Event& event) {
@@ -473,6 +495,14 @@ void IdbPane::CommitCell(const std::string& typed) {
         ui::MessageBox("The Fail Value must be a number from 0 to 65535.", "Invalid Value",
                        ui::MB_OK | ui::MB_ICONINFORMATION);
         text = "65535";
+    }
+    // The length of a parameter group (the only column-5 cell with an editor) is sent as
+    // the number it shows: other text is refused and the cell keeps its length.
+    if (col == kColScaling && !AllDigits(text)) {
+        ui::MessageBox("The PGN Length must be a number from 0 to 9999.", "Invalid Value",
+                       ui::MB_OK | ui::MB_ICONINFORMATION);
+        if (row < 0 || row >= list.GetItemCount()) return;
+        text = list.GetItemText(row, col);
     }
     if (row >= 0 && row < list.GetItemCount()) list.SetItemText(row, col, text);
     WriteIdbImages();

@@ -129,8 +129,13 @@ public:
     // The data types a row may take, by the kind of its starting address.
     std::vector<std::string> DataTypeChoices(int row);
 
-    // Closes an open editor of the pane, storing its text (a click in the other pane).
-    void CloseEditors();
+    // Closes an open editor of the pane, storing its text in its own row, as leaving it
+    // does (a click anywhere else, a command). False when the text was refused with a
+    // message (the cell then keeps what it held, or the default).
+    bool CloseEditors();
+    bool EndCellEditors() override { return CloseEditors(); }
+    // Takes an open editor away without storing: its row is gone or going.
+    void DropEditors();
 
     // An editor closes: its text goes into the last clicked cell, both images are written
     // again and the pane counts as edited by hand.
@@ -167,6 +172,7 @@ private:
     void OnEditKillFocus();
 
     int m_port;
+    bool m_bDropping = false;
     std::string m_emptyText;
     CIDBCellCombo* m_combo = nullptr;
     CIDBCellEdit* m_edit = nullptr;

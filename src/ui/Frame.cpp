@@ -20,6 +20,10 @@ void View::OnHelpInfo() {
     if (m_frame) m_frame->UserCommand(ID_HELP);
 }
 
+void View::OnUserFocus() {
+    if (m_frame) m_frame->EndCellEditors(this);
+}
+
 void View::Attach(Frame* frame, int row, int col) {
     m_frame = frame;
     m_row = row;
@@ -311,7 +315,16 @@ bool Frame::UserCommand(int id) {
         item && (item->flags & (MF_GRAYED | MF_DISABLED)))
         return false;
     if (!QueryCommand(id).IsEnabled()) return false;
+    if (!EndCellEditors(nullptr)) return false;
     return OnCommand(id);
+}
+
+bool Frame::EndCellEditors(const View* except) {
+    bool stored = true;
+    for (int r = 0; r < m_splitter.GetRowCount(); ++r)
+        for (int c = 0; c < m_splitter.GetColumnCount(); ++c)
+            if (View* view = m_splitter.GetPane(r, c); view && view != except && !view->EndCellEditors()) stored = false;
+    return stored;
 }
 
 int Frame::FindAccelerator(unsigned modifiers, int key) const {

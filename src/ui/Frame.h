@@ -36,6 +36,12 @@ public:
 
     // The default: the view's Help handler, else the frame's Help command.
     void OnHelpInfo() override;
+    // An editor laid over a cell of the view stores its text and goes, as it does when it
+    // loses the focus: the person went on elsewhere. False when its text was refused with
+    // a message. The default has no such editor.
+    virtual bool EndCellEditors() { return true; }
+    // The focus is kept per window: a person going on here ends the other views' editors.
+    void OnUserFocus() override;
 
 private:
     Frame* m_frame = nullptr;
@@ -192,8 +198,12 @@ public:
     // Asks the update handlers (same route) for a command's state; a command with neither
     // an update handler nor a handler on the route is disabled.
     CmdUI QueryCommand(int id);
-    // A person picks a menu item or a toolbar button: runs only when enabled.
+    // A person picks a menu item or a toolbar button, or presses its key: runs only when
+    // enabled, after the views' open cell editors stored their text (one that refuses its
+    // text with a message ends the command there).
     bool UserCommand(int id);
+    // Every pane's view but `except` ends its cell editors; false when one refused its text.
+    bool EndCellEditors(const View* except);
 
     // The accelerator table the frame translates keys with (replaces the one loaded before).
     void LoadAccelTable(AccelTable table) { m_accel = std::move(table); }

@@ -185,7 +185,7 @@ void Window::GotoDlgCtrl(int id) {
 Control* Window::GetFocus() const { return m_focus; }
 
 void Window::SetFocusTo(Control* control, bool byUser) {
-    (void)byUser;
+    if (byUser && control) OnUserFocus();
     if (m_focus == control) return;
     Control* old = m_focus;
     m_focus = control;

@@ -198,7 +198,11 @@ public:
 
     // Focus within the window: the control that has it, null when none.
     Control* GetFocus() const;
+    // byUser: the person put the focus there (a click, a key), which first tells OnUserFocus.
     void SetFocusTo(Control* control, bool byUser);
+    // The person went on to a control of this window (even one it counts as focused already):
+    // the default does nothing; views tell their frame.
+    virtual void OnUserFocus() {}
 
     // Timers: OnTimer(id) every `ms` until KillTimer (or the window goes away).
     void SetTimer(int id, int ms);

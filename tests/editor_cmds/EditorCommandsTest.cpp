@@ -807,3 +807,175 @@ TEST_F(Commands, AProjectMadeSavedClosedAndReopenedFromTheRecentList) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------------------
+// An internal-database editor left open
+
+// The cells `col` of the rows: the row of node and start address `key` holds `value`, every
+// other row `others`; false when no row is the key's.
+bool OnlyTheKeysRowHolds(const std::vector<IdbPaneRow>& rows, const IdbPaneRow& key, int col, const std::string& value,
+                         const std::string& others) {
+    bool found = false;
+    for (const IdbPaneRow& row : rows) {
+        const bool own = row[kIdbColNode] == key[kIdbColNode] && row[kIdbColStart] == key[kIdbColStart];
+        found = found || own;
+        EXPECT_EQ(row[size_t(col)], own ? value : others) << row[kIdbColNode] << " " << row[kIdbColStart];
+    }
+    return found;
+}
+
+// Yes picked in a COM2 row's Skip on Comm.Fail, or 4321 typed in a COM1 row's Fail Value, and
+// the editor left open (no Enter). Whatever the person does next, the value goes into the row the
+// editor was opened on (node 4 at H0011, node 2 at N009:010), on screen, in the files, in what is
+// sent; every other row keeps its own, and the other port's image keeps its rows.
+TEST_F(Commands, AnOpenDatabaseEditorStoresIntoItsOwnRowWhateverComesNext) {
+    MakeBlocks(3);
+    const char* dests[] = {"N007:000", "N009:010", "N010:000"};
+    for (int r = 0; r < 3; ++r) {
+        View().SetCellText(r, kColSourceId, std::to_string(2 + 2 * r));
+        View().SetCellText(r, kColDestAddr, dests[r]);
+    }
+    const std::string path = ProjectPath("open.prj");
+    ui.AnswerFileDialog(path);
+    ASSERT_TRUE(Run(ID_FILE_SAVE_PROJECT));
+    ASSERT_EQ(g_pDBView1->GetRows().size(), 3u);
+    ASSERT_EQ(g_pDBView2->GetRows().size(), 3u);
+    const IdbPaneRow keys[2] = {g_pDBView1->GetRows()[1], g_pDBView2->GetRows()[1]};
+    std::vector<std::pair<std::string, std::string>> saved;
+    for (const char* name : {".prj", "_IDB1.hex", "_IDB2.hex"})
+        saved.emplace_back(name, tree.Read(std::string("QVX-S7/Projects/open") + name));
+    // The same rows as the images hold them (the address in the unit's form).
+    auto imageRows = [](const std::string& bytes, int port) { return DecodeIdbImage(bytes, port, false, ""); };
+    const IdbPaneRow sentKeys[2] = {imageRows(saved[1].second, 1).at(1), imageRows(saved[2].second, 2).at(1)};
+
+    enum Step { kClickThenRemove, kRemove, kCellEditMovingRows, kSaveKey, kDownloadKey, kClose, kExit };
+    const Step steps[] = {kClickThenRemove, kRemove, kCellEditMovingRows, kSaveKey, kDownloadKey, kClose, kExit};
+    for (const Step step : steps) {
+        for (const int port : {1, 2}) {
+            SCOPED_TRACE("step " + std::to_string(step) + ", COM" + std::to_string(port));
+            for (const auto& [name, bytes] : saved) tree.Write("QVX-S7/Projects/open" + name, bytes);
+            if (!frame->IsLive()) {
+                StartFrame();
+                PickProduct();
+            }
+            frame->LoadProjectFile(path);
+            ASSERT_NE(g_pNewBlockExView, nullptr);
+            ui.ClearRecords();
+            IdbPane* pane = port == 1 ? static_cast<IdbPane*>(g_pDBView1) : static_cast<IdbPane*>(g_pDBView2);
+            const int col = port == 1 ? kIdbColFailValue : kIdbColSkipOnFail;
+            const std::string value = port == 1 ? "4321" : "Yes", others = port == 1 ? "65535" : "No";
+            ASSERT_TRUE(pane->List().UserClickCell(1, col));
+            if (port == 1) ASSERT_TRUE(pane->EditCellEditor().Control()->UserType(value));
+            else ASSERT_TRUE(pane->ComboCell().Control()->UserSelect(0));
+
+            std::array<std::string, 2> sent;
+            switch (step) {
+                case kClickThenRemove:
+                    Select(0);
+                    ASSERT_TRUE(Run(ID_REMOVE_BLOCK));
+                    break;
+                case kRemove:  // selected without a click, then the editor's own handler
+                    List().SetItemSelected(0, true);
+                    View().OnRemoveBlock();
+                    break;
+                case kCellEditMovingRows: {  // block 1 goes to the end of the port's rows
+                    ASSERT_TRUE(List().UserClickCell(0, port == 1 ? kColSourceId : kColDestAddr));
+                    ui::Control* edit = View().GetDlgItem(IDC_NEW_CELL_EDIT);
+                    ASSERT_NE(edit, nullptr);
+                    ASSERT_TRUE(edit->UserType(port == 1 ? "8" : "N11:0"));
+                    ASSERT_TRUE(edit->UserKey(ui::VK_RETURN));
+                    break;
+                }
+                case kSaveKey:
+                    frame->UserAccelerator(ui::FCONTROL, 'S');
+                    break;
+                case kDownloadKey:
+                    ui.ExpectModal(IDD_TRANSFER_TASKS, [&](ui::Dialog& d) {
+                        // What the download sends: the images derived anew for a modified
+                        // project, else those the project keeps.
+                        auto& dialog = static_cast<CTransferTasksDlg&>(d);
+                        CompiledProject compiled;
+                        if (g_bProjectModified == 1) dialog.m_rebuildIdbImages(sent);
+                        else if (dialog.Tasks().ReadIdbImages(compiled)) sent = {compiled.idb[0], compiled.idb[1]};
+                        d.UserClickButton(ui::IDCANCEL);
+                    });
+                    frame->UserAccelerator(ui::FCONTROL, 'D');
+                    EXPECT_TRUE(OnlyTheKeysRowHolds(imageRows(sent[size_t(port - 1)], port), sentKeys[port - 1], col,
+                                                    value, others));
+                    break;
+                case kClose:
+                    ASSERT_TRUE(Run(ID_FILE_CLOSE_PROJECT));
+                    break;
+                case kExit:
+                    ASSERT_TRUE(Run(ID_APP_EXIT));
+                    break;
+            }
+            EXPECT_TRUE(ui.MessageBoxes().empty()) << LastBox();
+            // Saved, or opened again after the close.
+            if (!frame->IsLive()) {
+                StartFrame();
+                PickProduct();
+            }
+            if (g_pNewBlockExView) ASSERT_TRUE(Run(ID_FILE_SAVE_PROJECT));
+            else frame->LoadProjectFile(path);
+            ASSERT_NE(g_pNewBlockExView, nullptr);
+            for (int p : {1, 2}) {
+                SCOPED_TRACE("COM" + std::to_string(p));
+                IdbPane* shown = p == 1 ? static_cast<IdbPane*>(g_pDBView1) : static_cast<IdbPane*>(g_pDBView2);
+                const std::vector<IdbPaneRow> rows = imageRows(tree.Read("QVX-S7/Projects/open_IDB" + std::to_string(p) + ".hex"), p);
+                EXPECT_GE(rows.size(), 2u);
+                // The other port's rows all keep theirs (no row is the key's there).
+                const std::string expected = p == port ? value : others;
+                EXPECT_EQ(OnlyTheKeysRowHolds(shown->GetRows(), keys[port - 1], col, expected, others), p == port);
+                EXPECT_EQ(OnlyTheKeysRowHolds(rows, sentKeys[port - 1], col, expected, others), p == port);
+            }
+        }
+    }
+    // A value refused with a message is dropped, and the key press ends there.
+    ASSERT_TRUE(g_pDBView1->List().UserClickCell(1, kIdbColFailValue));
+    ASSERT_TRUE(g_pDBView1->EditCellEditor().Control()->UserType("99999"));
+    ui.ClearRecords();
+    frame->UserAccelerator(ui::FCONTROL, 'S');
+    ASSERT_EQ(ui.MessageBoxes().size(), 1u);
+    EXPECT_EQ(LastBox(), "The Fail Value must be a number from 0 to 65535.");
+    EXPECT_EQ(g_pDBView1->GetRows()[1][kIdbColFailValue], "65535");
+}
+
+// Exit or the window's close box with a source address typed and not entered: it is stored first,
+// as Save and Close store it. A refused one says why and the window stays, its file as it was;
+// one taken is saved by the answer Yes.
+TEST_F(Commands, ExitStoresTheOpenCellBeforeItAsksAndSaves) {
+    MakeBlocks(1);
+    const std::string path = ProjectPath("exit.prj");
+    ui.AnswerFileDialog(path);
+    ASSERT_TRUE(Run(ID_FILE_SAVE_PROJECT));
+    const std::string saved = tree.Read("QVX-S7/Projects/exit.prj");
+    for (const bool closeBox : {false, true}) {
+        SCOPED_TRACE(closeBox ? "close box" : "Exit");
+        ui.ClearRecords();
+        View().SetInfoText(" ");
+        ASSERT_TRUE(List().UserClickCell(0, kColSourceAddr));
+        ASSERT_TRUE(View().GetDlgItem(IDC_NEW_CELL_EDIT)->UserType("H99999"));
+        if (closeBox) frame->UserClose();
+        else Run(ID_APP_EXIT);
+        ASSERT_TRUE(frame->IsLive());
+        EXPECT_TRUE(ui.MessageBoxes().empty()) << LastBox();  // no question: the refusal is said in the info window
+        EXPECT_NE(View().GetInfoText().find("Please enter valid data"), std::string::npos) << View().GetInfoText();
+        EXPECT_EQ(Cell(0, kColSourceAddr), "H0001");
+        EXPECT_EQ(tree.Read("QVX-S7/Projects/exit.prj"), saved);
+    }
+    ASSERT_TRUE(List().UserClickCell(0, kColSourceAddr));
+    ASSERT_TRUE(View().GetDlgItem(IDC_NEW_CELL_EDIT)->UserType("h999"));
+    ui.AnswerMessageBox(ui::IDYES, "Do you want to save project?");
+    frame->UserClose();
+    ASSERT_FALSE(frame->IsLive());
+    StartFrame();
+    PickProduct();
+    frame->LoadProjectFile(path);
+    ASSERT_NE(g_pNewBlockExView, nullptr);
+    EXPECT_EQ(Cell(0, kColSourceAddr), "H0999");
+}
+
+}  // namespace

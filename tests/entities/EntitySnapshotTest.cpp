@@ -49,6 +49,9 @@ struct Row {
     Step command;
     std::vector<std::string> allowed;            // what the command is for
     std::map<std::string, std::string> expect;  // values the snapshot must show afterwards
+    // false: the command ends with another project, or types over the cell an editor left
+    // open holds (the value the open editor stored then goes, as it should)
+    bool keepsAnOpenEditorsValue = true;
 };
 
 // What every save changes besides what it saves.
@@ -301,7 +304,59 @@ public:
     }
 
     testsupport::ProjectSnapshot Snapshot() const { return testsupport::TakeProjectSnapshot(frame->GetWindowText()); }
+
+    // An internal-database editor left open as a person leaves one: a value typed into the
+    // second row of a pane (a parameter group's PGN Length, else a Fail Value of COM1, else
+    // of COM2), neither Enter pressed nor the pane left. The row's snapshot key, the field
+    // of its value and the value; no key when no pane has a row to edit.
+    struct OpenEditor {
+        std::string key, value;
+        size_t field = 0;
+    };
+    OpenEditor LeaveEditorOpen() {
+        IdbPane* pane = nullptr;
+        int row = -1, col = IdbPane::kColFailValue;
+        OpenEditor open{"", "4321", 5};
+        if (g_pDBView2 && g_pDBView2->IsCanLayout()) {
+            for (int r = std::min(1, int(g_IdbPaneRows[1].size()) - 1); r >= 0 && row < 0; --r)
+                if (g_pDBView2->m_abVariableLengthRow[r] == 1) row = r;
+            pane = g_pDBView2;
+            col = IdbPane::kColScaling;
+            open = {"", "16", 2};
+        } else {
+            const int port = g_IdbPaneRows[0].empty() ? 2 : 1;
+            pane = port == 1 ? static_cast<IdbPane*>(g_pDBView1) : static_cast<IdbPane*>(g_pDBView2);
+            row = std::min(1, int(g_IdbPaneRows[port - 1].size()) - 1);
+        }
+        if (!pane || row < 0) return {};
+        const IdbPaneRow& cells = g_IdbPaneRows[pane->Port() - 1][size_t(row)];
+        open.key = "idb" + std::to_string(pane->Port()) + "/" + cells[1] + "/" + cells[2];
+        EXPECT_TRUE(pane->List().UserClickCell(row, col));
+        ui::Control* edit = pane->EditCellEditor().Control();
+        EXPECT_NE(edit, nullptr);
+        if (edit) edit->UserType(open.value);
+        return open;
+    }
 };
+
+// Field `index` of a snapshot value "a|b|c|".
+std::string Field(const std::string& value, size_t index) {
+    std::vector<std::string> fields(1);
+    for (char c : value) {
+        if (c == '|') fields.emplace_back();
+        else fields.back() += c;
+    }
+    return index < fields.size() ? fields[index] : std::string();
+}
+
+std::string EscapeForPattern(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (std::string(".^$|()[]{}*+?\\").find(c) != std::string::npos) out += '\\';
+        out += c;
+    }
+    return out;
+}
 
 // --- the projects the rows start from
 
@@ -497,7 +552,7 @@ const Row kRows[] = {
      BlockCommand({"(unit/)?idb1/", "(unit/)?idb2/4/"}), {}},
 
     {"CanPaneLengthSetsOnlyItsGroup", CanGroups, [](EntitySnapshot& f) { f.PgnLengths({"12", "25", "30"}); },
-     {"(unit/)?idb2/2/", "file/modified"}, {{"idb2/2/P0:00/FECA", "Input|0|25|6|0|0|"}}},
+     {"(unit/)?idb2/2/", "file/modified"}, {{"idb2/2/P0:00/FECA", "Input|0|25|6|0|0|"}}, false},
     {"CloseAndReopenGiveBackTheLengths", CanGroups, ReopenFromFile, {}, {}},
 
     // An uploaded project is the project of the file it was downloaded from, as it comes
@@ -508,7 +563,7 @@ const Row kRows[] = {
          f.Close();
          f.Upload("QVX-S7");
      },
-     {"file/", "text/"}, {}},
+     {"file/", "text/"}, {}, false},
     {"UploadedProjectEditedIsTheFileEdited",
      [](EntitySnapshot& f) {
          Reopened(ControlWordProject)(f);
@@ -521,7 +576,7 @@ const Row kRows[] = {
          f.Upload("QVX-S7");
          EditControlWordProject(f, "uploaded.prj");
      },
-     {"file/", "text/"}, {{"idb1/4/H0009", "Word|4|1|0|No|65535|"}}},
+     {"file/", "text/"}, {{"idb1/4/H0009", "Word|4|1|0|No|65535|"}}, false},
 };
 
 TEST_P(EntitySnapshot, OnlyWhatTheCommandIsForChanges) {
@@ -536,6 +591,41 @@ TEST_P(EntitySnapshot, OnlyWhatTheCommandIsForChanges) {
     EXPECT_EQ(testsupport::ChangesNotAllowed(before, after, row.allowed), std::vector<std::string>{})
         << "all changes:\n" << ::testing::PrintToString(testsupport::SnapshotChanges(before, after));
     for (const auto& [key, value] : row.expect) {
+        const auto it = after.find(key);
+        EXPECT_EQ(it == after.end() ? "(absent)" : it->second, value) << key;
+    }
+}
+
+// Each command once more with an internal-database editor left open: the command stores it
+// in the row it was opened on before it runs, as leaving the pane does. That row holds the
+// value (unless the row's command ends with another project or types over that cell), no
+// other row of the pane takes it, and nothing else changes beyond what the command is for.
+TEST_P(EntitySnapshot, AnEditorLeftOpenWritesOnlyItsOwnRow) {
+    const Row& row = GetParam();
+    row.setup(*this);
+    ASSERT_FALSE(HasFailure()) << "the setup failed";
+    ui.ClearRecords();
+    const testsupport::ProjectSnapshot before = Snapshot();
+    const OpenEditor open = LeaveEditorOpen();
+    ASSERT_FALSE(HasFailure()) << "the editor did not open";
+    row.command(*this);
+    ASSERT_FALSE(HasFailure()) << "the command failed";
+    const testsupport::ProjectSnapshot after = Snapshot();
+    std::vector<std::string> allowed = row.allowed;
+    if (!open.key.empty()) allowed.push_back("(unit/)?" + EscapeForPattern(open.key) + "$");
+    EXPECT_EQ(testsupport::ChangesNotAllowed(before, after, allowed), std::vector<std::string>{})
+        << "all changes:\n" << ::testing::PrintToString(testsupport::SnapshotChanges(before, after));
+    if (open.key.empty()) return;
+    const auto own = after.find(open.key);
+    if (row.keepsAnOpenEditorsValue && own != after.end()) EXPECT_EQ(Field(own->second, open.field), open.value) << open.key;
+    const std::string pane = open.key.substr(0, 5);
+    for (const auto& [key, value] : after) {
+        if (key == open.key || key.rfind(pane, 0) != 0 || Field(value, open.field) != open.value) continue;
+        const auto was = before.find(key);
+        EXPECT_TRUE(was != before.end() && Field(was->second, open.field) == open.value) << key << " took " << open.value;
+    }
+    for (const auto& [key, value] : row.expect) {
+        if (key == open.key) continue;  // the editor's own row holds its value
         const auto it = after.find(key);
         EXPECT_EQ(it == after.end() ? "(absent)" : it->second, value) << key;
     }

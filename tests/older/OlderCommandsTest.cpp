@@ -112,16 +112,36 @@ TEST_F(OlderCommands, CopyAndPasteKeepTheTargetsNumberAndComment) {
     EXPECT_EQ(g_bBlockListEdited, 0);
 }
 
-// What the editor's commands write (Add, Insert, Paste and Remove number the rows anew)
-// passes the block check and Save, opens again as shown and
-// reaches the unit as shown, in master and in slave mode.
+// Block 1 complete but for Repeat, 10 typed there and not entered, then Copy or Insert: the entry
+// is stored before the blocks are checked, and the command runs.
+TEST_F(OlderCommands, CopyAndInsertStoreTheOpenCellBeforeTheyCheckTheBlocks) {
+    FillRow(0);
+    for (const int command : {ID_COPY_BLOCK, ID_INSERT_BLOCK}) {
+        SCOPED_TRACE(command);
+        view->SetCellText(0, kOlderColRepeat, "");
+        ASSERT_TRUE(List().UserClickCell(0, kOlderColRepeat));
+        ASSERT_TRUE(Edit()->UserType("10"));
+        Select({0});
+        command == ID_COPY_BLOCK ? view->OnCopyBlock() : view->OnInsertBlock();
+        EXPECT_TRUE(ui.MessageBoxes().empty()) << LastBox();
+        if (command == ID_COPY_BLOCK) EXPECT_EQ(g_nCopyRow, 0);
+    }
+    ASSERT_EQ(view->m_nBlockCount, 2);
+    EXPECT_EQ(Cell(1, kOlderColRepeat), "10");
+}
+
+// What the editor's commands write (Add, Insert, Paste and Remove number the rows anew, the
+// address dialog writes an address) passes the block check and Save, opens again as shown and
+// reaches the unit as shown, in master and in slave mode; so do the same commands once more on
+// the rows read back from the file.
 TEST_F(OlderCommands, WhatEveryCommandWritesPassesTheCheckAndSaveReopensAndIsSentAsShown) {
     const struct {
         const char* com2;
         const char *source, *dest, *from, *to;
-        const char *address, *key;  // the first row's destination and the key the unit gets
-    } modes[] = {{"102", kModbus, kDf1, "H0001", "N007:000", "T000P", "T000**P**"},
-                 {"104", "Modbus RTU Slave", kModbus, "H0001", "H1000", "H0001", "H0001****"}};
+        const char* type;  // chosen in the address dialog for the first row's destination
+        const char *address, *key;
+    } modes[] = {{"102", kModbus, kDf1, "H0001", "N007:000", "Timer Preset", "T000P", "T000**P**"},
+                 {"104", "Modbus RTU Slave", kModbus, "H0001", "H1000", "Holding Register", "H0001", "H0001****"}};
     for (const auto& mode : modes) {
         SCOPED_TRACE(mode.com2);
         if (&mode != &modes[0]) {
@@ -137,44 +157,67 @@ TEST_F(OlderCommands, WhatEveryCommandWritesPassesTheCheckAndSaveReopensAndIsSen
                                             {kOlderColDestPlc, mode.dest}, {kOlderColDestAddr, mode.to}})
                 view->SetCellText(row, col, text);
         };
+        // Insert, Copy and Paste over a row, Paste at the end, Remove: the rows numbered anew.
+        auto commands = [&] {
+            Select({1});
+            view->OnInsertBlock();
+            fill(1);
+            Select({0});
+            view->OnCopyBlock();
+            Select({2});
+            view->OnPasteBlock();
+            Select({});
+            view->OnPasteBlock();
+            Select({3});
+            view->OnRemoveBlock();
+            EXPECT_TRUE(ui.MessageBoxes().empty()) << LastBox() << host.LastInfo();
+            for (int r = 0; r < view->m_nBlockCount; ++r) EXPECT_EQ(Cell(r, kOlderColBlockNo), std::to_string(r + 1));
+        };
+        // Every block passes; saved, opened again, the rows are as shown and sent as shown.
+        auto checkSaveAndReopen = [&](const std::string& name) {
+            for (int r = 0; r < view->m_nBlockCount; ++r)
+                EXPECT_EQ(g_PlcRegisterTables.CompileCheckBlock(r), 0) << r << host.LastInfo();
+            const OlderBlockRows seen = g_OlderBlockListRows;
+            std::vector<std::string> records;
+            for (const OlderBlockRow& row : seen) records.push_back(BuildOlderBlockRecord(row));
+            EXPECT_EQ(records[0].substr(16, 9), mode.key);
+            const std::string path = tree.Path() + "QVX-00/Projects/" + name;
+            ui.AnswerFileDialog(path);
+            view->OnFileSaveAs();
+            g_OlderBlockListRows.clear();
+            ASSERT_EQ(OpenOlderProject(path, ProjectOpenHooks{}), ProjectOpenResult::Opened);
+            ASSERT_EQ(g_OlderBlockListRows.size(), seen.size());
+            // The record holds every cell but the comment, by value (the file keeps the numbers
+            // at their fields' widths); the addresses are shown as they were.
+            for (size_t r = 0; r < seen.size(); ++r) {
+                EXPECT_EQ(BuildOlderBlockRecord(g_OlderBlockListRows[r]), records[r]) << r;
+                for (int c : {kOlderColSourceAddr, kOlderColDestAddr}) EXPECT_EQ(g_OlderBlockListRows[r][c], seen[r][c]) << r;
+            }
+        };
         fill(0);
         for (int r = 1; r < 4; ++r) {
             view->OnAddNewBlock();
             fill(r);
             view->SetCellText(r, kOlderColWords, std::to_string(r + 1));
         }
-        Select({1});
-        view->OnInsertBlock();
-        fill(1);
-        Select({0});
-        view->OnCopyBlock();
-        Select({2});
-        view->OnPasteBlock();
-        Select({});
-        view->OnPasteBlock();
-        Select({3});
-        view->OnRemoveBlock();
+        commands();
         ASSERT_EQ(view->m_nBlockCount, 5);
-        view->SetCellText(0, kOlderColDestAddr, mode.address);  // the address dialog's own table covers its types
+        ui.ExpectModal(IDD_ADDRESS, [&](ui::Dialog& d) {
+            auto& combo = d.Item<ui::ListControl>(IDC_ADDRESS_REGISTER);
+            ASSERT_TRUE(combo.UserSelect(combo.FindStringExact(-1, mode.type)));
+            d.UserClickButton(ui::IDOK);
+        });
+        ASSERT_TRUE(List().UserClickCell(0, kOlderColBlockNo));
+        ASSERT_TRUE(view->GetDlgItem(IDC_DEST_ADDR_BUTTON)->UserClick());
+        ASSERT_EQ(Cell(0, kOlderColDestAddr), mode.address);
+        checkSaveAndReopen("renumbered.prj");
 
-        for (int r = 0; r < view->m_nBlockCount; ++r) EXPECT_EQ(g_PlcRegisterTables.CompileCheckBlock(r), 0) << r << host.LastInfo();
-        const OlderBlockRows seen = g_OlderBlockListRows;
-        std::vector<std::string> records;
-        for (const OlderBlockRow& row : seen) records.push_back(BuildOlderBlockRecord(row));
-        EXPECT_EQ(records[0].substr(16, 9), mode.key);
-        const std::string path = tree.Path() + "QVX-00/Projects/renumbered.prj";
-        ui.AnswerFileDialog(path);
-        view->OnFileSave();
-        ASSERT_EQ(g_bBlockExUntitled, 0);
-        g_OlderBlockListRows.clear();
-        ASSERT_EQ(OpenOlderProject(path, ProjectOpenHooks{}), ProjectOpenResult::Opened);
-        ASSERT_EQ(g_OlderBlockListRows.size(), seen.size());
-        // The record holds every cell but the comment, by value (the file keeps the numbers
-        // at their fields' widths); the addresses are shown as they were.
-        for (size_t r = 0; r < seen.size(); ++r) {
-            EXPECT_EQ(BuildOlderBlockRecord(g_OlderBlockListRows[r]), records[r]) << r;
-            for (int c : {kOlderColSourceAddr, kOlderColDestAddr}) EXPECT_EQ(g_OlderBlockListRows[r][c], seen[r][c]) << r;
-        }
+        Open();  // the rows read back, in the list
+        g_bProjectOpen = 1;
+        ASSERT_EQ(view->m_nBlockCount, 5);
+        commands();
+        ASSERT_EQ(view->m_nBlockCount, 6);
+        checkSaveAndReopen("again.prj");
     }
 }
 

@@ -24,6 +24,7 @@
 #include "platform/Paths.h"
 #include "res/FrameResource.h"
 #include "res/OlderEditorResource.h"
+#include "res/ShellResource.h"
 #include "res/StringTable.h"
 #include "res/PortSettingsResource.h"
 #include "res/TransferResource.h"
@@ -248,9 +249,11 @@ TEST_F(OlderFrame, ACommandLeavingACellRefusedInTheInfoWindowEndsThere) {
     ui.AnswerFileDialog(Projects() + "kept.prj");
     ASSERT_TRUE(frame->UserCommand(ID_FILE_SAVE_PROJECT));
     const std::string saved = tree.Read("QVX-00/Projects/kept.prj");
-    // The toolbar button or menu item (no key), or the key with Ctrl.
+    // The toolbar button or menu item (no key), or the key with Ctrl; Exit, and the window's
+    // close box (-1), which leave the window open.
     const struct { char key; int command; } presses[] = {{0, ID_FILE_SAVE_PROJECT}, {'S', 0}, {'D', 0},
-                                                         {0, ID_FILE_SAVE_PROJECT_AS}, {0, ID_INSERT_BLOCK}, {0, ID_COPY_BLOCK}};
+                                                         {0, ID_FILE_SAVE_PROJECT_AS}, {0, ID_INSERT_BLOCK}, {0, ID_COPY_BLOCK},
+                                                         {0, ID_APP_EXIT}, {0, -1}};
     const struct { int col; const char* typed; const char* kept; } cells[] = {
         {kOlderColSourceId, "300", "1"}, {kOlderColSourceAddr, "h99999", "H0001"}, {kOlderColWords, "99", "8"}};
     for (const auto& press : presses)
@@ -261,7 +264,9 @@ TEST_F(OlderFrame, ACommandLeavingACellRefusedInTheInfoWindowEndsThere) {
             ASSERT_TRUE(list->GetListCtrl().UserClickCell(0, cell.col));
             list->GetListCtrl().SetItemSelected(0, true);
             ASSERT_TRUE(list->GetDlgItem(IDC_BLOCK_CELL_EDIT)->UserType(cell.typed));
-            press.key ? frame->UserAccelerator(ui::FCONTROL, press.key) : frame->UserCommand(press.command);
+            if (press.command == -1) frame->UserClose();
+            else press.key ? frame->UserAccelerator(ui::FCONTROL, press.key) : frame->UserCommand(press.command);
+            ASSERT_TRUE(frame->IsLive());
             EXPECT_NE(list->GetInfoText().find("Please enter valid data"), std::string::npos) << list->GetInfoText();
             EXPECT_EQ(list->GetCellText(0, cell.col), cell.kept);
             EXPECT_TRUE(ui.Modals().empty() && ui.FileDialogsShown().empty());
@@ -331,10 +336,12 @@ TEST_F(OlderFrame, TheProductLevelTitleNamesTheChosenProductOnly) {
     EXPECT_TRUE(ui.MessageBoxes().empty()) << ui.MessageBoxes().front().text;
 }
 
+// The rows are saved with what is typed in the open cell, stored first (no Enter pressed).
 TEST_F(OlderFrame, ClosingTheWindowSavesTheOlderRows) {
     NewProject("Modbus RTU Master", "DF1 Full Duplex");
-    List()->SetCellText(0, kOlderColComment, "kept");
-    g_bBlockListEdited = 1;
+    FillBlockOne()->SetCellText(0, kOlderColComment, "kept");
+    ASSERT_TRUE(List()->GetListCtrl().UserClickCell(0, kOlderColSourceAddr));
+    ASSERT_TRUE(List()->GetDlgItem(IDC_BLOCK_CELL_EDIT)->UserType("h999"));
     const std::string path = Projects() + "onclose.prj";
     ui.AnswerMessageBox(ui::IDYES, LoadString(IDS_SAVE_PROJECT_QUESTION));
     ui.AnswerFileDialog(path);
@@ -342,6 +349,7 @@ TEST_F(OlderFrame, ClosingTheWindowSavesTheOlderRows) {
     std::string bytes;
     ASSERT_TRUE(platform::ReadFileBytes(path, bytes));
     EXPECT_EQ(bytes.substr(400, 5), std::string("kept\0", 5));
+    EXPECT_NE(bytes.find("H0999"), std::string::npos);
 }
 
 // A sound QVX-00 project (Ver2.00, product number 1, one block, saved here) opened while

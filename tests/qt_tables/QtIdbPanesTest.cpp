@@ -30,9 +30,16 @@
 
 namespace {
 
-// The block list's pane, standing in for the editor above the two database panes.
+// The block list's pane, standing in for the editor above the two database panes: a list
+// of one row under the text.
 class BlockPane : public ui::View {
 public:
+    void OnInitialUpdate() override {
+        auto& list = static_cast<ui::ListView&>(AddControl(ui::ControlKind::ListView, 100, "", ui::Rect{0, 30, 400, 120},
+                                                           ui::style::kBorder | ui::style::kTabStop));
+        list.InsertColumn(0, "Block No.", ui::LVCFMT_LEFT, 80);
+        list.InsertItem(0, "1");
+    }
     void OnDraw(ui::Painter& p) override {
         const ui::Rect r = GetClientRect();
         p.FillRect(r, ui::RGB(255, 255, 255));
@@ -93,6 +100,7 @@ TEST(QtIdbPanes, RowsEmptyTextAndEditorsOnScreen) {
         s.CreateStatic(3, 2);
         for (int r = 0; r < 3; ++r) s.CreateView(r, 0, std::make_unique<ui::View>());
         ui::View* block = s.CreateView(0, 1, std::make_unique<BlockPane>());
+        block->OnInitialUpdate();
         auto* p1 = static_cast<DBViewClass1*>(s.CreateView(1, 1, std::make_unique<DBViewClass1>()));
         auto* p2 = static_cast<DBViewClass2*>(s.CreateView(2, 1, std::make_unique<DBViewClass2>()));
         p1->OnInitialUpdate();
@@ -135,12 +143,13 @@ TEST(QtIdbPanes, RowsEmptyTextAndEditorsOnScreen) {
         auto tables = win->findChildren<QTableWidget*>();
         tables.erase(std::remove_if(tables.begin(), tables.end(), [](QTableWidget* w) { return !w->isVisible(); }),
                      tables.end());
-        ASSERT_EQ(tables.size(), 2);
+        ASSERT_EQ(tables.size(), 3);
         std::sort(tables.begin(), tables.end(), [win](QTableWidget* a, QTableWidget* b) {
             return a->mapTo(win, QPoint(0, 0)).y() < b->mapTo(win, QPoint(0, 0)).y();
         });
-        QTableWidget* com1 = tables[0];
-        QTableWidget* com2 = tables[1];
+        QTableWidget* blocks = tables[0];
+        QTableWidget* com1 = tables[1];
+        QTableWidget* com2 = tables[2];
         testsupport::ExpectHeadingsFit(com1);
         testsupport::ExpectHeadingsFit(com2);
         ASSERT_EQ(com1->rowCount(), 3);
@@ -199,6 +208,22 @@ TEST(QtIdbPanes, RowsEmptyTextAndEditorsOnScreen) {
         EXPECT_EQ(Visible<QComboBox>(win), nullptr);
         EXPECT_EQ(p1->List().GetItemText(2, 7), "Yes");
         EXPECT_EQ(com1->item(2, 7)->text(), QString("Yes"));
+
+        // A fail value typed and not entered is stored in its own row by a click on the block
+        // list, also when that list had the focus before the pane's editor opened.
+        for (int row : {0, 2}) {
+            QTest::mouseClick(blocks->viewport(), Qt::LeftButton, {}, CellCenter(blocks, 0, 0));
+            QTest::mouseClick(com1->viewport(), Qt::LeftButton, {}, CellCenter(com1, row, 8));
+            QApplication::processEvents();
+            edit = Visible<QLineEdit>(win);
+            ASSERT_NE(edit, nullptr);
+            QTest::keyClicks(edit, "4321");
+            QTest::mouseClick(blocks->viewport(), Qt::LeftButton, {}, CellCenter(blocks, 0, 0));
+            QApplication::processEvents();
+            EXPECT_EQ(Visible<QLineEdit>(win), nullptr);
+            EXPECT_EQ(p1->List().GetItemText(row, 8), "4321");
+            EXPECT_EQ(p1->List().GetItemText(1, 8), "65535");
+        }
 
         // The image of COM2 has the new fail value.
         std::string bytes;

@@ -234,12 +234,13 @@ TEST_F(IdbPaneTest, TheFailValueEditFiltersItsTextAndChecksTheRange) {
     EXPECT_FALSE(p1->m_editCell.IsOpen());
     EXPECT_EQ(Cell(p1, 0, 8), "9");
 
-    // Clearing the rows while an editor is open closes it, storing what was typed first.
+    // Clearing the rows while an editor is open takes it away without writing the images: the
+    // rows are going (half cleared on a close), and whatever left the editor stored it first.
     list.UserClickCell(0, 8);
     p1->m_editCell.Control()->UserType("5");
     p1->ClearList();
     EXPECT_FALSE(p1->m_editCell.IsOpen());
-    EXPECT_EQ(Working(1).at(17), 5);
+    EXPECT_EQ(Working(1).at(17), 9);
 }
 
 TEST_F(IdbPaneTest, HelpAfterAClickOpensTheInternalDatabasePage) {

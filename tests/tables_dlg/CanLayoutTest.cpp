@@ -76,7 +76,8 @@ TEST_F(CanLayout, RowsTakeLengthAndPriorityAndOnlyAVariableLengthIsEditable) {
     const int variable = AddPgn("4", "010000FECA");  // 10 characters: the last 4 too
     const int noComma = AddPgn("5", "01000FF10");
     EXPECT_EQ(Row(p2, fixed), (std::vector<std::string>{"3", "00000FEF1", "Input", "0", "8", "6", "0", "0"}));
-    EXPECT_EQ(Row(p2, variable), (std::vector<std::string>{"4", "010000FECA", "Output", "0", " ", "7", "0", "0"}));
+    // A length nobody gave is sent as 0 and shown so.
+    EXPECT_EQ(Row(p2, variable), (std::vector<std::string>{"4", "010000FECA", "Output", "0", "0", "7", "0", "0"}));
     // A value without a comma: no length, the whole value as priority.
     EXPECT_EQ(Cell(p2, noComma, 5), "0");
     EXPECT_EQ(Cell(p2, noComma, 6), "4");
@@ -100,6 +101,18 @@ TEST_F(CanLayout, RowsTakeLengthAndPriorityAndOnlyAVariableLengthIsEditable) {
     p2->List().UserClickCell(fixed, 0);
     EXPECT_EQ(Cell(p2, variable, 5), "12");
     EXPECT_EQ(g_bIdb2Edited, 1);
+    // Text that is no number is refused with a message; the cell keeps the length it shows and sends.
+    for (const char* typed : {"12A", "AB", ""}) {
+        SCOPED_TRACE(typed);
+        ui.ClearRecords();
+        p2->List().UserClickCell(variable, 5);
+        p2->m_editCell.Control()->UserType(typed);
+        p2->List().UserClickCell(fixed, 0);
+        ASSERT_EQ(ui.MessageBoxes().size(), 1u);
+        EXPECT_EQ(ui.MessageBoxes()[0].text, "The PGN Length must be a number from 0 to 9999.");
+        EXPECT_EQ(Cell(p2, variable, 5), "12");
+        EXPECT_EQ(static_cast<unsigned char>(Working(2)[19 * variable + 13]), 12);
+    }
 
     // The image write keeps the length and the group: a later fill shows the user's length
     // for the same group, nothing for another one.
@@ -108,7 +121,7 @@ TEST_F(CanLayout, RowsTakeLengthAndPriorityAndOnlyAVariableLengthIsEditable) {
     EXPECT_EQ(Cell(p2, variable, 5), "12");
     p2->List().SetItemText(fixed, 2, "01000FECA");
     p2->FillRow(fixed, "01000FECA");
-    EXPECT_EQ(Cell(p2, fixed, 5), "");
+    EXPECT_EQ(Cell(p2, fixed, 5), "0");
     EXPECT_EQ(p2->BoolToYesText(1), "0");
     EXPECT_EQ(p2->BoolToYesText(3), "");
 }
