@@ -221,20 +221,8 @@ std::string BuildFeatureBlocks() {
     };
 
     if (g_bEthernetSetting == 1) {
-        const CEthNodeTable& n = g_EthNodeTable;
-        const size_t count = std::min({n.g_arrNodeIp.size(), n.g_arrNodeAddress.size(), kMaxEthNodes});
-        std::string rows;
-        FieldWriter r(rows);
-        for (size_t i = 0; i < count; ++i) {
-            r.Byte(Atoi(n.g_arrNodeAddress[i]));
-            r.U16BE(static_cast<unsigned>(Atoi(i < n.g_arrNodePort.size() ? n.g_arrNodePort[i] : "502")));
-            uint8_t a, b, c, d;
-            ParseIpAddress(n.g_arrNodeIp[i], a, b, c, d);
-            r.Byte(a);
-            r.Byte(b);
-            r.Byte(c);
-            r.Byte(d);
-        }
+        size_t count = 0;
+        const std::string rows = EthNodeRecords(g_EthNodeTable, count);
         block(1, rows, static_cast<int>(count), 7);
     }
     if (g_bTagTable == 1) {

@@ -218,6 +218,9 @@ void CUploadDecoder::DecodeSetup(const uint8_t* r) {
         s.g_bCtrlWordEnabled = r[0];
         s.g_nCtrlWordSide = r[1];
         if (r[0] == 1) s.g_strCtrlWordAddr = DecodeAddress(RegisterText(r + 2), 0, r[1] == 0 ? 1 : 2);
+        // The register the control word shows is the one the internal database derives
+        // from, as when the project is opened from its file.
+        s.g_strCtrlWordShown = s.g_strCtrlWordAddr;
         s.g_bErrBit1Enabled = r[11];
         if (r[11] == 1) s.g_strErrBitAddr1 = DecodeAddress(RegisterText(r + 12), r[52] <= 15 ? 0 : 1, 1);
         s.g_bErrBit2Enabled = r[21];

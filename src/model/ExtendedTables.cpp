@@ -1,5 +1,8 @@
 #include "model/ExtendedTables.h"
 
+#include "model/IpAddress.h"
+#include "platform/Text.h"
+
 #include <algorithm>
 #include <iterator>
 
@@ -29,4 +32,41 @@ bool SameTags(const CEipTagTable& a, const CEipTagTable& b) {
     return a.g_arrTagName == b.g_arrTagName && a.g_arrTagCode == b.g_arrTagCode &&
            std::equal(a.g_awTagSize, a.g_awTagSize + n, b.g_awTagSize) &&
            std::equal(a.g_abTagType, a.g_abTagType + n, b.g_abTagType);
+}
+
+namespace {
+const std::string kNoIp = "0.0.0.0";
+const std::string kDefaultPort = "502";
+const std::string& At(const StringArray& a, size_t i, const std::string& fallback) {
+    return i < a.size() ? a[i] : fallback;
+}
+}  // namespace
+
+std::string EthNodeRecords(const CEthNodeTable& nodes, size_t& count) {
+    count = std::min(nodes.g_arrNodeAddress.size(), kMaxEthNodes);
+    std::string out;
+    for (size_t i = 0; i < count; ++i) {
+        const unsigned port = static_cast<unsigned>(platform::Atoi(At(nodes.g_arrNodePort, i, kDefaultPort)));
+        uint8_t ip[4];
+        ParseIpAddress(At(nodes.g_arrNodeIp, i, kNoIp), ip[0], ip[1], ip[2], ip[3]);
+        out += static_cast<char>(platform::Atoi(nodes.g_arrNodeAddress[i]) & 0xFF);
+        out += static_cast<char>((port >> 8) & 0xFF);
+        out += static_cast<char>(port & 0xFF);
+        out.append(reinterpret_cast<const char*>(ip), 4);
+    }
+    return out;
+}
+
+void KeepNodeSettings(CEthNodeTable& nodes, const CEthNodeTable& before) {
+    StringArray ips, ports;
+    for (const std::string& node : nodes.g_arrNodeAddress) {
+        const int address = platform::Atoi(node);
+        size_t i = 0;
+        while (i < before.g_arrNodeAddress.size() && platform::Atoi(before.g_arrNodeAddress[i]) != address) ++i;
+        const bool held = i < before.g_arrNodeAddress.size();
+        ips.push_back(held ? At(before.g_arrNodeIp, i, kNoIp) : kNoIp);
+        ports.push_back(held ? At(before.g_arrNodePort, i, kDefaultPort) : kDefaultPort);
+    }
+    nodes.g_arrNodeIp = ips;
+    nodes.g_arrNodePort = ports;
 }

@@ -21,6 +21,14 @@ struct CEthNodeTable {
     StringArray g_arrNodeAddress;  // 1 to 255
 };
 
+// The nodes as the project file and the unit keep them, 7 bytes each: node address, port
+// (high byte first), the four IP octets. Every node address is written, with 0.0.0.0 and 502
+// for a node whose IP address and port were never set; count receives the number written.
+std::string EthNodeRecords(const CEthNodeTable& nodes, size_t& count);
+// After the node addresses were listed anew: each node keeps the IP address and port that
+// `before` held for the same node address; a node it did not hold gets 0.0.0.0 and 502.
+void KeepNodeSettings(CEthNodeTable& nodes, const CEthNodeTable& before);
+
 struct CEipTagTable {
     uint16_t g_awTagSize[256] = {};  // 255 used
     int g_nTagTableEntityCode = 0;

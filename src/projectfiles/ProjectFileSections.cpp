@@ -34,20 +34,10 @@ bool SectionCode(FieldReader& r, int code) {
 }  // namespace
 
 void WriteNodeTableSection(FieldWriter& w) {
-    const CEthNodeTable& t = g_EthNodeTable;
-    size_t n = std::min({t.g_arrNodeIp.size(), t.g_arrNodeAddress.size(), kMaxNodes});
+    size_t n = 0;
+    const std::string records = EthNodeRecords(g_EthNodeTable, n);
     w.Byte(static_cast<int>(n));
-    static const std::string kDefaultPort = "502";
-    for (size_t i = 0; i < n; ++i) {
-        w.Byte(platform::Atoi(t.g_arrNodeAddress[i]));
-        w.U16BE(static_cast<unsigned>(platform::Atoi(At(t.g_arrNodePort, i, kDefaultPort))));
-        uint8_t a, b, c, d;
-        ParseIpAddress(t.g_arrNodeIp[i], a, b, c, d);
-        w.Byte(a);
-        w.Byte(b);
-        w.Byte(c);
-        w.Byte(d);
-    }
+    w.Raw(records);
 }
 
 void WriteTagTableSection(FieldWriter& w) {

@@ -77,6 +77,24 @@ std::string ImagePath(int port, bool working) {
 
 bool Plc2Is118() { return g_PlcRegisterTables.g_strPLC2Id == "118"; }
 
+// Each station of the port's default registers keeps the word count `before` held for it;
+// a station new to the list counts 1 word, as do the entries past the stations.
+void KeepStationWords(int port, const CDefCommRegTables& before) {
+    const StringArray& stationsBefore = port == 1 ? before.g_arrAttachRegStation1 : before.g_arrAttachRegStation2;
+    const StringArray& wordsBefore = port == 1 ? before.g_arrAttachRegWords1 : before.g_arrAttachRegWords2;
+    CDefCommRegTables& d = g_DefCommRegs;
+    const StringArray& stations = port == 1 ? d.g_arrAttachRegStation1 : d.g_arrAttachRegStation2;
+    StringArray& words = port == 1 ? d.g_arrAttachRegWords1 : d.g_arrAttachRegWords2;
+    StringArray kept(std::max(wordsBefore.size(), stations.size()), "1");
+    for (size_t i = 0; i < stations.size(); ++i) {
+        const int station = platform::Atoi(stations[i]);
+        for (size_t j = 0; j < stationsBefore.size() && j < wordsBefore.size(); ++j)
+            if (platform::Atoi(stationsBefore[j]) == station) kept[i] = wordsBefore[j];
+    }
+    // A words list that was never filled stays so: the writer gives every row 1 word.
+    if (!wordsBefore.empty()) words = kept;
+}
+
 // The rows of one port derived from its entries, with the default registers (and for
 // COM2 the node addresses) they bring.
 void DerivePort(int port) {
@@ -91,7 +109,7 @@ void DerivePort(int port) {
             row[kIdbColNode] = entries[i].station;
             row[kIdbColStart] = entries[i].address;
             if (Com2ShowsParameterGroups()) {
-                FillCanIdbRow(int(i), row);
+                FillCanIdbRow(row);
             } else {
                 FillNormalIdbRow(port, row);
                 row[kIdbColWords] = "0";
@@ -123,6 +141,10 @@ void DerivePort(int port) {
                                         "communication registers hold at most 150. Only the first 150 are kept.",
                                         port, stations),
                        "Internal Database", ui::MB_OK | ui::MB_ICONWARNING);
+    // The default registers and the nodes are listed anew below: what was set for each
+    // station (its word count) and each node (its IP address and port) stays with it.
+    const CDefCommRegTables registersBefore = g_DefCommRegs;
+    const CEthNodeTable nodesBefore = g_EthNodeTable;
     for (const IdbRow& derived : rows) {
         IdbPaneRow row{};
         row[kIdbColNode] = derived.station;
@@ -133,6 +155,9 @@ void DerivePort(int port) {
         out.push_back(row);
         AddDefCommRegisterForRow(port, derived, int(out.size()));
     }
+    if (rows.empty()) return;
+    KeepStationWords(port, registersBefore);
+    if (port == 2) KeepNodeSettings(g_EthNodeTable, nodesBefore);
 }
 
 }  // namespace
@@ -180,19 +205,16 @@ int LookupPgnLength(const std::string& pgn, bool& variable) {
     return platform::Atoi(length);
 }
 
-void FillCanIdbRow(int index, IdbPaneRow& row) {
+void FillCanIdbRow(IdbPaneRow& row) {
     const std::string pgn = row[kIdbColStart];
     bool variable = false;
     const std::string length = platform::Format("%d", LookupPgnLength(pgn, variable));
     if (variable) {
         std::string shown = " ";
         if (g_bIdbViewsFilled == 1) {
-            // The length the user gave this group, when the row still holds that group.
-            const CBlockTableData& t = g_BlockTables;
-            const bool same = index >= 0 && index < CBlockTableData::kRows &&
-                              static_cast<size_t>(index) < t.m_arrCom2RowText.size() &&
-                              t.m_arrCom2RowText[static_cast<size_t>(index)] == pgn;
-            shown = same ? platform::Format("%d", t.m_anCom2Column5[index]) : std::string();
+            // The length the user gave this group of this node, wherever its row now lies.
+            const int stored = FindStoredIdbRow(2, row[kIdbColNode], pgn);
+            shown = stored >= 0 ? platform::Format("%d", g_BlockTables.m_anCom2Column5[stored]) : std::string();
         }
         row[kIdbColScaling] = shown;
     } else {

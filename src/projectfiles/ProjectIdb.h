@@ -57,7 +57,7 @@ void ClearStoredIdbRows();
 // scaling, skip count, skip on failure and fail value, the user's stored choices kept.
 void FillNormalIdbRow(int port, IdbPaneRow& row);
 // The same for a parameter group of the CAN layout of COM2 (its PGN in the start column).
-void FillCanIdbRow(int index, IdbPaneRow& row);
+void FillCanIdbRow(IdbPaneRow& row);
 // Whether COM2 shows parameter groups: a CAN driver on COM2 of a product that has them.
 bool Com2ShowsParameterGroups();
 // Decides g_bCom2IsCAN from the product's DeviceID and the COM2 driver: the layout of the

@@ -85,7 +85,7 @@ int DBViewClass2::FillRow(int row, const std::string& address) {
 void DBViewClass2::FillCanRow(int row, const std::string& pgn) {
     IdbPaneRow cells = RowAt(row);
     cells[kColStart] = pgn;
-    FillCanIdbRow(row, cells);
+    FillCanIdbRow(cells);
     PutRow(row, cells);
     NoteVariableLength(row);
 }

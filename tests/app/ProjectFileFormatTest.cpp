@@ -105,18 +105,18 @@ protected:
 TEST_F(Sections, NodeTableRecordsAndTheirCount) {
     g_EthNodeTable.g_arrNodeAddress = {"1", "2"};
     g_EthNodeTable.g_arrNodePort = {"502", "503"};
-    g_EthNodeTable.g_arrNodeIp = {"192.168.1.10"};  // fewer IPs than addresses: one node
+    g_EthNodeTable.g_arrNodeIp = {"192.168.1.10"};  // fewer IPs than addresses: every node, unset 0.0.0.0
     std::string buf;
     FieldWriter w(buf);
     WriteNodeTableSection(w);
-    EXPECT_EQ(buf, Bytes({1, 1, 1, 246, 192, 168, 1, 10}));
+    EXPECT_EQ(buf, Bytes({2, 1, 1, 246, 192, 168, 1, 10, 2, 1, 247, 0, 0, 0, 0}));
 
     g_EthNodeTable.g_arrNodeAddress = {"9"};
     FieldReader r(buf);
     ASSERT_TRUE(ReadNodeTableSection(r));
-    EXPECT_EQ(g_EthNodeTable.g_arrNodeAddress, (StringArray{"1"}));
-    EXPECT_EQ(g_EthNodeTable.g_arrNodePort, (StringArray{"502"}));
-    EXPECT_EQ(g_EthNodeTable.g_arrNodeIp, (StringArray{"192.168.1.10"}));
+    EXPECT_EQ(g_EthNodeTable.g_arrNodeAddress, (StringArray{"1", "2"}));
+    EXPECT_EQ(g_EthNodeTable.g_arrNodePort, (StringArray{"502", "503"}));
+    EXPECT_EQ(g_EthNodeTable.g_arrNodeIp, (StringArray{"192.168.1.10", "0.0.0.0"}));
 
     std::string none = Bytes({0});
     FieldReader empty(none);

@@ -1,0 +1,545 @@
+// What one command of a screen changes, and nothing else: each row makes a project through
+// the main window, takes a per-entity snapshot of it (every setting, each table row under
+// its own key, the unit image's records per entity), runs one command and checks that only
+// the entities the command is for changed.
+//
+// A row: a name, a setup (the project the command finds), the command, and the patterns of
+// the snapshot keys the command may change (regular expressions matched at the start of
+// the key; see TakeProjectSnapshot for the keys), with values that must hold afterwards.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "HeadlessUi.h"
+#include "LinkTestSupport.h"
+#include "ProjectFingerprint.h"
+#include "TestSupport.h"
+#include "app/DownloadDlg.h"
+#include "app/InputViews.h"
+#include "app/MainFrame.h"
+#include "app/TransferTasksDlg.h"
+#include "editor/NewBlockExView.h"
+#include "model/ExtendedTables.h"
+#include "model/IpAddress.h"
+#include "model/RunTimeState.h"
+#include "platform/Profile.h"
+#include "platform/Text.h"
+#include "plc/DefinitionFiles.h"
+#include "res/EditorResource.h"
+#include "res/FrameResource.h"
+#include "res/PortSettingsResource.h"
+#include "res/SettingsResource.h"
+#include "res/TablesResource.h"
+#include "res/TransferResource.h"
+#include "tables/DBViewClass1.h"
+#include "tables/DBViewClass2.h"
+
+namespace {
+
+class EntitySnapshot;
+using Step = std::function<void(EntitySnapshot&)>;
+
+struct Row {
+    const char* name;
+    Step setup;
+    Step command;
+    std::vector<std::string> allowed;            // what the command is for
+    std::map<std::string, std::string> expect;  // values the snapshot must show afterwards
+};
+
+// What every save changes besides what it saves.
+const std::vector<std::string> kSaveStamps = {"text/modified", "file/modified"};
+
+class EntitySnapshot : public ::testing::TestWithParam<Row> {
+public:
+    testsupport::SampleTree tree;
+    testsupport::HeadlessUi ui;
+    unitsim::UnitSimulator unit;
+    platform::TestClock clock{kSpeedup};
+    std::unique_ptr<CMainFrame> frame;
+
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(unit.Start(&error)) << error;
+        platform::WritePrivateProfileString("Com", "Port", "7", deffiles::DataInf("QVX-S7"));
+        unitsim::Behaviour b = unit.GetBehaviour();
+        b.resyncGapMs = kUnitResyncGapMs;
+        b.productCode = 82;  // a QVX-S7 holding Modbus RTU Master and DF1 Full Duplex
+        b.driverReport = {101, 1, 102, 1, 0};
+        b.firmwareVersion = "V03.40";
+        unit.SetBehaviour(b);
+        ::setenv("QUORVEX_COM7", unit.SlavePath().c_str(), 1);
+        g_TransferPort.SetClock(&clock);
+        g_DownloadPort.SetClock(&clock);
+        frame = std::make_unique<CMainFrame>();
+        ASSERT_TRUE(frame->LoadFrame());
+        frame->SetClientArea(1200, 800);
+        frame->GoToProductLevel();
+    }
+    void TearDown() override {
+        frame.reset();
+        g_TransferPort.SetClock(nullptr);
+        g_DownloadPort.SetClock(nullptr);
+        unit.Stop();
+        ::unsetenv("QUORVEX_COM7");
+        g_PlcRegisterTables.ResetProject();
+        g_szProductName.clear();
+    }
+
+    // --- the screens, as a person uses them
+
+    void Pick(int column, const std::string& text) {
+        ui::View* pane = frame->GetSplitter().GetPane(0, column);
+        ui::TreeView* tree = nullptr;
+        if (auto* products = dynamic_cast<CInputView2*>(pane)) tree = products->Tree();
+        if (auto* protocols = dynamic_cast<CProtocolView*>(pane)) tree = protocols->Tree();
+        ASSERT_NE(tree, nullptr) << text;
+        const ui::HTREEITEM item = testsupport::FindTreeItem(*tree, text);
+        ASSERT_NE(item, 0) << text;
+        ASSERT_TRUE(tree->UserSelect(item));
+    }
+    // A new project of the product with these protocols on COM1 and COM2.
+    void NewProject(const std::string& product, const std::string& plc1, const std::string& plc2) {
+        if (!dynamic_cast<CInputView2*>(frame->GetSplitter().GetPane(0, 0))) {
+            ASSERT_TRUE(frame->UserCommand(ID_BACK));
+        }
+        Pick(0, product);
+        Pick(0, plc1);
+        Pick(1, plc2);
+        ASSERT_TRUE(frame->UserCommand(ID_CONFIGURE_PROJECT));
+        ASSERT_NE(g_pNewBlockExView, nullptr);
+    }
+    CNewBlockExView& View() const { return *g_pNewBlockExView; }
+    ui::ListView& List() const { return View().GetListCtrl(); }
+    bool Run(int command) { return frame->UserCommand(command); }
+    void Select(int row) {
+        for (int r = 0; r < List().GetItemCount(); ++r) List().SetItemSelected(r, false);
+        ASSERT_TRUE(List().UserClickCell(row, kColBlockNo));
+    }
+    // Row `row` made a block from COM1 (station, address) to COM2 (node, address).
+    void Fill(int row, const std::string& words, int station, const std::string& from, int node,
+              const std::string& to) {
+        const CPlcRegisterTables& t = g_PlcRegisterTables;
+        const std::string cells[] = {"", words, t.g_strPLC1Name, std::to_string(station), from, t.g_strPLC2Name,
+                                     std::to_string(node), to, "5", "", ""};
+        for (int c = 1; c < kBlockListColumns; ++c)
+            if (c != kColControlBit) View().SetCellText(row, c, cells[c]);
+        g_bProjectModified = g_bNewBlockListEdited = 1;  // as the cell editors mark it
+    }
+    void Add(const std::string& words, int station, const std::string& from, int node, const std::string& to) {
+        if (List().GetItemCount() > 1 || !View().GetCellText(0, kColSourceAddr).empty()) {
+            ASSERT_TRUE(Run(ID_ADD_NEW_BLOCK));
+        }
+        Fill(List().GetItemCount() - 1, words, station, from, node, to);
+    }
+    void Insert(int at, const std::string& words, int station, const std::string& from, int node, const std::string& to) {
+        Select(at);
+        ASSERT_TRUE(Run(ID_INSERT_BLOCK));
+        Fill(at, words, station, from, node, to);
+    }
+    void Remove(int row) {
+        Select(row);
+        ASSERT_TRUE(Run(ID_REMOVE_BLOCK));
+    }
+    void CopyToEnd(int row) {
+        Select(row);
+        ASSERT_TRUE(Run(ID_COPY_BLOCK));
+        List().SetItemSelected(row, false);
+        ASSERT_TRUE(Run(ID_PASTE_BLOCK));
+    }
+    std::string Path(const std::string& name) const { return tree.Path() + g_szProductName + "/Projects/" + name; }
+    void Save(const std::string& firstName = "project.prj") {
+        if (g_bUntitled == 1) ui.AnswerFileDialog(Path(firstName));
+        ASSERT_TRUE(Run(ID_FILE_SAVE_PROJECT));
+        ASSERT_EQ(g_bProjectModified, 0);
+    }
+    void SaveAs(const std::string& name) {
+        ui.AnswerFileDialog(Path(name));
+        ASSERT_TRUE(Run(ID_FILE_SAVE_PROJECT_AS));
+    }
+    void Close() {
+        ASSERT_TRUE(Run(ID_FILE_CLOSE_PROJECT));
+        ASSERT_EQ(g_pNewBlockExView, nullptr);
+    }
+    void Reopen(const std::string& path) {
+        frame->OnOpenRecentProject(path);
+        ASSERT_NE(g_pNewBlockExView, nullptr);
+    }
+    // Node Table: each (row, IP address) set with Change, then OK or Cancel.
+    void NodeTable(const std::vector<std::pair<int, std::string>>& changes, int button = ui::IDOK) {
+        ui.ExpectModal(IDD_ETHERNET_NODE_TABLE, [&](ui::Dialog& d) {
+            for (const auto& [row, ip] : changes) {
+                d.Item<ui::ListView>(IDC_NODE_LIST).UserClickCell(row, 0);
+                uint8_t o[4];
+                ASSERT_TRUE(ReadIpAddress(ip, o));
+                const int ids[] = {IDC_NODE_IP, IDC_NODE_IP2, IDC_NODE_IP3, IDC_NODE_IP4};
+                for (int i = 0; i < 4; ++i) d.Item(ids[i]).UserType(std::to_string(o[i]));
+                d.UserClickButton(IDC_NODE_CHANGE);
+            }
+            d.UserClickButton(button);
+        });
+        ASSERT_TRUE(Run(ID_ETHERNET_NODE_TABLE));
+    }
+    // Default Communication Registers: each (port, row, words) typed, then OK or Cancel.
+    void DefaultRegisters(const std::vector<std::array<int, 3>>& changes, int button = ui::IDOK) {
+        ui.ExpectModal(IDD_DEF_COMM_REG, [&](ui::Dialog& d) {
+            for (const auto& [port, row, words] : changes) {
+                const int list = port == 1 ? IDC_ATTACH_LIST_COM1 : IDC_ATTACH_LIST_COM2;
+                d.Item<ui::ListView>(list).UserClickCell(row, 2);
+                d.Item(port == 1 ? IDC_ATTACH_EDIT_COM1 : IDC_ATTACH_EDIT_COM2).UserType(std::to_string(words));
+                d.Item(port == 1 ? IDC_ATTACH_EDIT_COM1 : IDC_ATTACH_EDIT_COM2).UserKey(ui::VK_RETURN);
+            }
+            d.UserClickButton(button);
+        });
+        ASSERT_TRUE(Run(ID_ATTACH_REGISTERS));
+    }
+    // The COM2 pane of the CAN layout: a PGN Length typed into each row, each ended by a
+    // click on the next row's label.
+    void PgnLengths(const std::vector<std::string>& lengths) {
+        ASSERT_NE(g_pDBView2, nullptr);
+        ui::ListView& list = g_pDBView2->List();
+        for (size_t r = 0; r < lengths.size(); ++r) {
+            ASSERT_TRUE(list.UserClickCell(int(r), 5));
+            ASSERT_TRUE(g_pDBView2->m_editCell.IsOpen()) << r;
+            g_pDBView2->m_editCell.Control()->UserType(lengths[r]);
+            list.UserClickCell(0, 0);
+        }
+    }
+    // Control Word Setting on COM1: the register's number, station and words, enabled.
+    void ControlWord(const std::string& number, int station, int words) {
+        ui.ExpectModal(IDD_CONTROL_WORD_EX, [&](ui::Dialog& d) {
+            d.Item(IDC_CW_PLC1_NUMBER).UserType(number);
+            if (!d.IsDlgButtonChecked(IDC_CW_ENABLE1)) d.UserClickButton(IDC_CW_ENABLE1);
+            d.Item(IDC_CW_STATION_ID).UserType(std::to_string(station));
+            d.Item(IDC_CW_WORDS).UserType(std::to_string(words));
+            d.UserClickButton(IDC_CW_OK);
+        });
+        ASSERT_TRUE(Run(ID_CONTROL_WORD_SETTING));
+    }
+    // Recipes: the first row's address and value typed, then OK.
+    void Recipe(const std::string& address, const std::string& value) {
+        ui.ExpectModal(IDD_RECIPE, [&](ui::Dialog& d) {
+            auto& grid = d.Item<ui::ListView>(IDC_RECIPE_GRID);
+            for (const auto& [col, text] : {std::pair<int, std::string>{3, address}, {4, value}}) {
+                grid.UserClickCell(0, col);
+                ASSERT_NE(d.GetDlgItem(IDC_GRID_EDIT), nullptr);
+                d.Item(IDC_GRID_EDIT).UserType(text);
+                grid.UserClickCell(-1, -1);
+            }
+            d.UserClickButton(ui::IDOK);
+        });
+        ASSERT_TRUE(Run(ID_RECIPES));
+    }
+    // A port's settings dialog (1 COM1, 2 COM2): the baud rate at this index, then OK.
+    void PortSetting(int port, int baudIndex) {
+        ui.ExpectModal(IDD_PLC_PORT_SETTING, [&](ui::Dialog& d) {
+            ASSERT_TRUE(d.Item<ui::ComboBox>(IDC_BAUD_RATE).UserSelect(baudIndex));
+            d.UserClickButton(ui::IDOK);
+        });
+        ASSERT_TRUE(Run(port == 1 ? ID_PLC1_SETTING : ID_PLC2_SETTING));
+    }
+    // PLC Advance Setting: the first value typed; with extendedSetup, Extended Setup opened
+    // and left with OK first; then OK.
+    void AdvanceSetting(const std::string& value, bool extendedSetup) {
+        ui.ExpectModal(IDD_PLC_ADVANCE_SETTING, [&](ui::Dialog& d) {
+            if (extendedSetup) {
+                ui.ExpectModal(IDD_RUNTIME_DIALOG, [](ui::Dialog& e) { e.UserClickButton(ui::IDOK); });
+                d.UserClickButton(IDC_EXTENDED_SETUP);
+            }
+            d.Item(IDC_ADV_VALUE1).UserType(value);
+            d.UserClickButton(ui::IDOK);
+        });
+        ASSERT_TRUE(Run(ID_PLC_ADVANCE_SETTING));
+    }
+    // A dialog opened by the command and left with Escape.
+    void Escape(int command, int dialog) {
+        ui.ExpectModal(dialog, [](ui::Dialog& d) { d.UserPressEscape(); });
+        ASSERT_TRUE(Run(command));
+    }
+    // The COM1 pane's choice list in a row's column set to the entry at index, left by Tab.
+    void PaneChoice(int row, int column, int index) {
+        ASSERT_NE(g_pDBView1, nullptr);
+        ASSERT_TRUE(g_pDBView1->List().UserClickCell(row, column));
+        ui::ComboBox* combo = g_pDBView1->m_comboCell.Control();
+        ASSERT_NE(combo, nullptr);
+        combo->UserSelect(index);
+        ASSERT_TRUE(combo->UserKey(ui::VK_TAB));
+    }
+    // Download of the project alone (Ctrl+D's dialog), the unit not restarted.
+    void Download() {
+        ui.ExpectModal(IDD_TRANSFER_TASKS, [](ui::Dialog& d) {
+            d.Item<ui::ListView>(IDC_TASK_LIST).SetRowCheck(3, true);
+            d.UserClickButton(IDC_DOWNLOAD);
+            d.UserClickButton(ui::IDCANCEL);
+        });
+        ui.AnswerMessageBox(ui::IDOK, "Data will be overwritten.");
+        ui.AnswerMessageBox(ui::IDNO, "Download completed.");
+        ASSERT_TRUE(Run(ID_DOWNLOAD));
+        unit.WaitQuiet(50, 3000);
+        ASSERT_FALSE(unit.Streams().empty()) << "the unit took no project";
+    }
+    // Upload Project at the product level of the product.
+    void Upload(const std::string& product) {
+        if (!dynamic_cast<CInputView2*>(frame->GetSplitter().GetPane(0, 0))) {
+            ASSERT_TRUE(frame->UserCommand(ID_BACK));
+        }
+        Pick(0, product);
+        ui.ExpectModal(IDD_TRANSFER_TASKS, [](ui::Dialog& d) { d.UserClickButton(IDC_UPLOAD_PROJECT); });
+        ui.AnswerMessageBox(ui::IDNO, "Uploading project completed.");
+        ASSERT_TRUE(Run(ID_UPLOAD_PROJECT));
+        ASSERT_NE(g_pNewBlockExView, nullptr);
+    }
+
+    testsupport::ProjectSnapshot Snapshot() const { return testsupport::TakeProjectSnapshot(frame->GetWindowText()); }
+};
+
+// --- the projects the rows start from
+
+// QVX-ENET, Modbus RTU Master / Modbus TCP Client: a block to each COM2 node, saved; the
+// node table gives node n the address 10.0.0.n; saved again.
+Step EnetNodes(std::vector<int> nodes) {
+    return [nodes](EntitySnapshot& f) {
+        f.NewProject("QVX-ENET", "Modbus RTU Master", "Modbus TCP Client");
+        for (int node : nodes) f.Add("2", 1, platform::Format("H%04d", 10 * node + 1), node, "H0001");
+        f.Save("nodes.prj");
+        std::vector<std::pair<int, std::string>> ips;
+        for (size_t i = 0; i < nodes.size(); ++i) ips.push_back({int(i), "10.0.0." + std::to_string(nodes[i])});
+        f.NodeTable(ips);
+        f.Save();
+    };
+}
+
+// QVX-S7, Modbus RTU Master / DF1 Full Duplex: blocks for COM1 stations 1, 3 and 5, saved;
+// station 3 given 7 words in the default registers; saved again.
+void S7Stations(EntitySnapshot& f) {
+    f.NewProject("QVX-S7", "Modbus RTU Master", "DF1 Full Duplex");
+    f.Add("2", 1, "H0101", 2, "N007:000");
+    f.Add("2", 3, "H0201", 2, "N007:010");
+    f.Add("2", 5, "H0301", 2, "N007:020");
+    f.Save("stations.prj");
+    f.DefaultRegisters({{1, 1, 7}});
+    f.Save();
+}
+
+// QVX-300, Modbus RTU Master / J1939 Node: parameter groups of variable length for nodes 1,
+// 2 and 3, saved as a file; their PGN Lengths typed as 12, 20 and 30; saved again.
+void CanGroups(EntitySnapshot& f) {
+    f.NewProject("QVX-300", "Modbus RTU Master", "J1939 Node");
+    f.Add("2", 1, "H0001", 1, "P0:00/FECA");
+    f.Add("2", 1, "H0011", 2, "P0:00/FECA");
+    f.Add("2", 1, "H0021", 3, "P0:00/FEEC");
+    f.SaveAs("groups.prj");
+    f.PgnLengths({"12", "20", "30"});
+    f.Save();
+}
+
+// QVX-S7, Modbus RTU Master / DF1 Full Duplex: blocks for stations 2 and 4 and the control
+// word H0009 on COM1, station 4, 3 words; saved and downloaded.
+void ControlWordProject(EntitySnapshot& f) {
+    f.NewProject("QVX-S7", "Modbus RTU Master", "DF1 Full Duplex");
+    f.Add("2", 2, "H0001", 1, "N007:000");
+    f.Add("2", 4, "H0011", 1, "N009:010");
+    f.ControlWord("9", 4, 3);
+    f.Save("x.prj");
+    f.Download();
+}
+// The same edits, on whichever copy of it is open: block 1's Repeat Cycle, Save As, a new
+// block for station 2, Save.
+void EditControlWordProject(EntitySnapshot& f, const std::string& saveAs) {
+    f.View().SetCellText(0, kColRepeatCycle, "9");
+    g_bProjectModified = g_bNewBlockListEdited = 1;
+    f.SaveAs(saveAs);
+    f.Add("2", 2, "H0051", 1, "N007:050");
+    f.Save();
+}
+
+// What a block command may change: the blocks, what a save stamps, and the entities the
+// row names (the internal-database rows of the ports and nodes the blocks touched, in the
+// panes and in the images: "(unit/)?idb2/1/").
+std::vector<std::string> BlockCommand(std::vector<std::string> more) {
+    more.push_back("block/");
+    more.insert(more.end(), kSaveStamps.begin(), kSaveStamps.end());
+    return more;
+}
+
+const Row kRows[] = {
+    // Ethernet nodes keep their IP address and port through the block commands.
+    {"RemoveBlockOfNode1KeepsNodes2And3Addresses", EnetNodes({1, 2, 3}),
+     [](EntitySnapshot& f) { f.Remove(0), f.Save(); },
+     BlockCommand({"node/1$", "unit/feature1/1$", "registers1/1$", "registers2/1$", "(unit/)?idb1/", "(unit/)?idb2/1/"}),
+     {{"node/2", "10.0.0.2|502"}, {"unit/feature1/2", "02 01 f6 0a 00 00 02"}}},
+    {"InsertOfALowerNodeGivesItTheDefaults", EnetNodes({2, 3}),
+     [](EntitySnapshot& f) { f.Insert(0, "2", 1, "H0005", 1, "H0100"), f.Save(); },
+     BlockCommand({"node/1$", "unit/feature1/1$", "registers1/1$", "registers2/1$", "(unit/)?idb1/", "(unit/)?idb2/1/"}),
+     {{"node/1", "0.0.0.0|502"}, {"unit/feature1/1", "01 01 f6 00 00 00 00"}}},
+    {"CopyAndPasteOfABlockKeepsEveryNode", EnetNodes({1, 2, 3}),
+     [](EntitySnapshot& f) { f.CopyToEnd(1), f.Save(); },
+     BlockCommand({"(unit/)?idb1/", "(unit/)?idb2/2/"}), {}},
+    {"NodeTableChangeSetsOneNode", EnetNodes({1, 2, 3}),
+     [](EntitySnapshot& f) { f.NodeTable({{1, "10.0.0.22"}}); },
+     {"node/2$", "unit/feature1/2$", "file/modified"}, {{"node/2", "10.0.0.22|502"}}},
+    {"NodeTableCancelChangesNothing", EnetNodes({1, 2, 3}),
+     [](EntitySnapshot& f) { f.NodeTable({{1, "10.0.0.22"}}, ui::IDCANCEL); }, {}, {}},
+    {"CloseAndReopenGiveBackTheNodes", EnetNodes({1, 3}),
+     [](EntitySnapshot& f) {
+         const std::string path = g_ProjectSettings.g_strProjPath;
+         f.Close();
+         f.Reopen(path);
+     },
+     {}, {}},
+    // A node no one set is saved with the defaults, also without the node table.
+    {"FirstSaveKeepsANodeTheTableNeverShowed",
+     [](EntitySnapshot& f) {
+         f.NewProject("QVX-ENET", "Modbus RTU Master", "Modbus TCP Client");
+         f.Add("2", 1, "H0001", 1, "H0001");
+     },
+     [](EntitySnapshot& f) {
+         const std::string path = f.Path("one.prj");
+         f.Save("one.prj");
+         f.Close();
+         f.Reopen(path);
+     },
+     {"node/1$", "unit/feature1/1$", "idb", "unit/idb", "file/", "text/"},
+     {{"node/1", "0.0.0.0|502"}, {"unit/feature1/1", "01 01 f6 00 00 00 00"}}},
+
+    // Default registers' word counts stay with their station.
+    {"RemoveBlockOfStation1KeepsStation3Words", S7Stations, [](EntitySnapshot& f) { f.Remove(0), f.Save(); },
+     BlockCommand({"registers1/1$", "unit/feature4/1$", "registers2/2$", "(unit/)?idb1/1/", "(unit/)?idb2/"}),
+     {{"registers1/3", "H0201|7"}}},
+    {"InsertOfALowerStationKeepsStation3Words", S7Stations,
+     [](EntitySnapshot& f) { f.Insert(1, "2", 2, "H0401", 2, "N007:030"), f.Save(); },
+     BlockCommand({"registers1/2$", "unit/feature4/2$", "(unit/)?idb1/2/", "(unit/)?idb2/"}), {{"registers1/3", "H0201|7"}}},
+    {"DefaultRegistersOkSetsOneStation", S7Stations, [](EntitySnapshot& f) { f.DefaultRegisters({{1, 2, 4}}); },
+     {"registers1/5$", "unit/feature4/5$", "file/modified"}, {{"registers1/5", "H0301|4"}}},
+    {"DefaultRegistersCancelChangesNothing", S7Stations,
+     [](EntitySnapshot& f) { f.DefaultRegisters({{1, 2, 4}}, ui::IDCANCEL); }, {"file/modified"}, {}},
+
+    {"CloseAndReopenGiveBackTheWords", S7Stations,
+     [](EntitySnapshot& f) {
+         const std::string path = g_ProjectSettings.g_strProjPath;
+         f.Close();
+         f.Reopen(path);
+     },
+     {}, {}},
+    // The internal-database pane's choices follow their station too.
+    {"PaneChoiceStaysWithItsStationThroughRemove", S7Stations,
+     [](EntitySnapshot& f) {
+         f.PaneChoice(1, 7, 0);  // station 3: Skip on Comm.Fail "Yes"
+         f.Remove(0);
+         f.Save();
+     },
+     BlockCommand({"registers1/1$", "unit/feature4/1$", "registers2/2$", "(unit/)?idb1/1/", "(unit/)?idb2/",
+                   "(unit/)?idb1/3/"}),
+     {{"idb1/3/H0201", "Word|2|1|0|Yes|65535|"}}},
+    // The settings dialogs: OK sets what they show, Escape nothing.
+    {"ControlWordOkSetsTheControlWord", S7Stations, [](EntitySnapshot& f) { f.ControlWord("9", 3, 2); },
+     {"setting/control word$", "file/modified"}, {{"setting/control word", "H0009|H0009|01|3,2"}}},
+    {"ControlWordEscapeChangesNothing", S7Stations,
+     [](EntitySnapshot& f) { f.Escape(ID_CONTROL_WORD_SETTING, IDD_CONTROL_WORD_EX); }, {}, {}},
+    {"ErrorBitEscapeChangesNothing", S7Stations,
+     [](EntitySnapshot& f) { f.Escape(ID_ERROR_BIT_SETTING, IDD_CONTROL_WORD_EX); }, {}, {}},
+    {"RecipesOkSetsTheRecipe", S7Stations, [](EntitySnapshot& f) { f.Recipe("H0005", "7"); },
+     {"recipe/1$", "unit/feature3/1$", "file/modified"}, {{"recipe/1", "1|H0005|H0005****|7|1,1"}}},
+    {"PortSettingOkSetsThatPort", S7Stations, [](EntitySnapshot& f) { f.PortSetting(2, 0); },
+     {"setting/port 1$", "file/modified"}, {{"setting/port 1", "1200,8,1,1,5"}}},
+    {"AdvanceSettingOkSetsTheAdvanceValues", S7Stations, [](EntitySnapshot& f) { f.AdvanceSetting("4", false); },
+     {"setting/advance$", "file/modified"}, {{"setting/advance", "3,0,4,0,1,0,"}}},
+    // Extended Setup's items left as they are: the general entity stays.
+    {"ExtendedSetupOkKeepsTheGeneralEntity", S7Stations, [](EntitySnapshot& f) { f.AdvanceSetting("4", true); },
+     {"setting/advance$", "file/modified"}, {}},
+    {"PaneChoiceSetsOnlyItsRow", S7Stations, [](EntitySnapshot& f) { f.PaneChoice(1, 3, 2); },
+     {"(unit/)?idb1/3/H0201$", "file/modified"}, {}},
+    {"DownloadChangesNothing", S7Stations, [](EntitySnapshot& f) { f.Download(); }, {}, {}},
+    {"CloseAndOpenGiveBackTheProject", S7Stations,
+     [](EntitySnapshot& f) {
+         const std::string path = g_ProjectSettings.g_strProjPath;
+         ASSERT_TRUE(f.frame->UserAccelerator(ui::FCONTROL, 'C'));
+         f.ui.AnswerFileDialog(path);
+         ASSERT_TRUE(f.frame->UserAccelerator(ui::FCONTROL, 'O'));
+         ASSERT_NE(g_pNewBlockExView, nullptr);
+     },
+     {}, {}},
+    {"RecipesEscapeChangesNothing", S7Stations, [](EntitySnapshot& f) { f.Escape(ID_RECIPES, IDD_RECIPE); }, {}, {}},
+    {"DefaultRegistersEscapeChangesNothing", S7Stations,
+     [](EntitySnapshot& f) { f.Escape(ID_ATTACH_REGISTERS, IDD_DEF_COMM_REG); }, {}, {}},
+    {"PortSettingEscapeChangesNothing", S7Stations,
+     [](EntitySnapshot& f) {
+         f.Escape(ID_PLC1_SETTING, IDD_PLC_PORT_SETTING);
+         f.Escape(ID_PLC2_SETTING, IDD_PLC_PORT_SETTING);
+     },
+     {}, {}},
+    {"AdvanceSettingEscapeChangesNothing", S7Stations,
+     [](EntitySnapshot& f) { f.Escape(ID_PLC_ADVANCE_SETTING, IDD_PLC_ADVANCE_SETTING); }, {}, {}},
+
+    // A PGN Length stays with its node.
+    {"RemoveBlockOfCanNode1KeepsTheOtherLengths", CanGroups, [](EntitySnapshot& f) { f.Remove(0), f.Save(); },
+     BlockCommand({"registers1/1$", "unit/feature4/1$", "(unit/)?idb1/", "(unit/)?idb2/1/"}), {{"idb2/2/P0:00/FECA", "Input|0|20|6|0|0|"}}},
+    {"InsertOfACanNodeInFrontKeepsEveryLength", CanGroups,
+     [](EntitySnapshot& f) { f.Insert(0, "2", 1, "H0031", 4, "P0:00/FECA"), f.Save(); },
+     BlockCommand({"(unit/)?idb1/", "(unit/)?idb2/4/"}), {}},
+
+    {"CloseAndReopenGiveBackTheLengths", CanGroups,
+     [](EntitySnapshot& f) {
+         const std::string path = g_ProjectSettings.g_strProjPath;
+         f.Close();
+         f.Reopen(path);
+     },
+     {}, {}},
+
+    // An uploaded project is the project of the file it was downloaded from, as it comes
+    // and after the same edits on each.
+    {"UploadIsTheProjectOfItsFile",
+     [](EntitySnapshot& f) {
+         ControlWordProject(f);
+         const std::string path = g_ProjectSettings.g_strProjPath;
+         f.Close();
+         f.Reopen(path);
+     },
+     [](EntitySnapshot& f) {
+         f.Close();
+         f.Upload("QVX-S7");
+     },
+     {"file/", "text/"}, {}},
+    {"UploadedProjectEditedIsTheFileEdited",
+     [](EntitySnapshot& f) {
+         ControlWordProject(f);
+         const std::string path = g_ProjectSettings.g_strProjPath;
+         f.Close();
+         f.Reopen(path);
+         EditControlWordProject(f, "from-file.prj");
+     },
+     [](EntitySnapshot& f) {
+         f.Close();
+         f.NewProject("QVX-S7", "Modbus RTU Master", "Modbus RTU Master");
+         f.Close();
+         f.Upload("QVX-S7");
+         EditControlWordProject(f, "uploaded.prj");
+     },
+     {"file/", "text/"}, {{"idb1/4/H0009", "Word|4|1|0|No|65535|"}}},
+};
+
+TEST_P(EntitySnapshot, OnlyWhatTheCommandIsForChanges) {
+    const Row& row = GetParam();
+    row.setup(*this);
+    ASSERT_FALSE(HasFailure()) << "the setup failed";
+    ui.ClearRecords();
+    const testsupport::ProjectSnapshot before = Snapshot();
+    row.command(*this);
+    ASSERT_FALSE(HasFailure()) << "the command failed";
+    const testsupport::ProjectSnapshot after = Snapshot();
+    EXPECT_EQ(testsupport::ChangesNotAllowed(before, after, row.allowed), std::vector<std::string>{})
+        << "all changes:\n" << ::testing::PrintToString(testsupport::SnapshotChanges(before, after));
+    for (const auto& [key, value] : row.expect) {
+        const auto it = after.find(key);
+        EXPECT_EQ(it == after.end() ? "(absent)" : it->second, value) << key;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, EntitySnapshot, ::testing::ValuesIn(kRows),
+                         [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
+
+}  // namespace
