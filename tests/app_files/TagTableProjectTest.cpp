@@ -1,6 +1,5 @@
-// The EtherNet/IP tag table with a project open: leaving it keeps the project, a deletion
-// keeps every cell on its tag, and each project is checked against, and sends, its own tags
-// whichever project confirmed its tags last. Cells that name a tag are compared by the
+// The EtherNet/IP tag table with a project open, as the block check sees it: each project
+// is checked against, and sends, its own tags. Cells that name a tag are compared by the
 // tag's name.
 #include "app/InputViews.h"
 #include "app/MainFrame.h"
@@ -14,7 +13,6 @@
 #include "res/FrameResource.h"
 #include "res/TablesResource.h"
 #include "HeadlessUi.h"
-#include "ProjectFingerprint.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -116,138 +114,37 @@ protected:
 
 const std::vector<Tag> kAlphaBetaGamma = {{"Alpha", 0}, {"Beta", 0}, {"Gamma", 0}};
 
-// Every way out of the table (Exit, Escape, the close box), after any command, keeps the
-// project's settings, texts, blocks and tables; only changed tags mark it modified.
-TEST_F(TagTableProject, EveryWayOutKeepsTheProject) {
-    NewProject(kAlphaBetaGamma, {"S00000002"});
-    CProjectSettings& s = g_ProjectSettings;
-    s.g_strCtrlWordAddr = s.g_strCtrlWordShown = "S00000002";
-    s.g_nCtrlWordSide = 1;
-    s.g_bCtrlWordEnabled = 1;
-    s.g_strErrBitAddr1 = "H0007";
-    s.g_bErrBit1Enabled = 1;
-    s.g_nCtrlWordStation = 9;
-    s.g_anPortSettings[0][kPortBaud] = 19200;
-    s.g_anPortSettings[0][kPortParity] = 2;
-    s.g_anAdvSetting1[2] = 7;
-    s.g_anAdvSetting2[2] = 9;
-    s.g_strProjAuthor = "me";
-    s.g_strProjTitle = "plant";
-    SaveAs("kept");
-    const std::string before = testsupport::ProjectFingerprint(frame->GetWindowText());
-    const struct {
-        const char* name;
-        std::function<void(ui::Dialog&)> command;
-        std::function<void(ui::Dialog&)> out;
-    } rows[] = {
-        {"Exit", [](ui::Dialog&) {}, [](ui::Dialog& d) { d.UserClickButton(ui::IDCANCEL); }},
-        {"Escape", [](ui::Dialog&) {}, [](ui::Dialog& d) { d.UserPressEscape(); }},
-        {"close box", [](ui::Dialog&) {}, [](ui::Dialog& d) { d.UserClose(); }},
-        {"Save, Exit", [](ui::Dialog& d) { d.UserClickButton(ui::IDOK); }, [](ui::Dialog& d) { d.UserClickButton(ui::IDCANCEL); }},
-        {"Add unsaved, Escape", [](ui::Dialog& d) { Add(d, {"Delta", 1}); }, [](ui::Dialog& d) { d.UserPressEscape(); }},
-        {"Save, Confirm, close box",
-         [](ui::Dialog& d) {
-             d.UserClickButton(ui::IDOK);
-             d.UserClickButton(IDC_TAG_CONFIRM);
-         },
-         [](ui::Dialog& d) { d.UserClose(); }},
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.name);
-        TagTable([&](ui::Dialog& d) {
-            row.command(d);
-            row.out(d);
-        });
-        EXPECT_EQ(testsupport::ProjectFingerprint(frame->GetWindowText()), before);
-        EXPECT_EQ(TagCells(), "Beta cw:Beta eb2:off");
-    }
-    // A saved tag more is a change of the project, and nothing else changes.
-    TagTable([](ui::Dialog& d) {
-        Add(d, {"Delta", 1});
+// What the block check makes of the cells (the snapshot rows of the tag table compare the
+// rest): a cell of a deleted tag is refused, and so is a tag only another project has,
+// whichever project confirmed its tags last; a project taken from a unit is checked against
+// the unit's tags.
+TEST_F(TagTableProject, TheCheckRefusesATagTheProjectDoesNotHave) {
+    NewProject(kAlphaBetaGamma, {"S00000002", "S00000003"});
+    const std::string a = SaveAs("A");
+    TagTable([&](ui::Dialog& d) {
+        ui.AnswerMessageBox(ui::IDOK, "The Tag \"Beta\" is named by block 1 Destination Address.");
+        d.Item<ui::ListView>(IDC_TAG_LIST).UserClickCell(1, 0);
+        d.UserClickButton(IDC_TAG_DELETE);
         d.UserClickButton(ui::IDOK);
         d.UserClickButton(ui::IDCANCEL);
     });
-    EXPECT_EQ(g_bProjectModified, 1);
-    EXPECT_EQ(s.g_anPortSettings[0][kPortBaud], 19200);
-    EXPECT_EQ(s.g_strProjAuthor, "me");
-    EXPECT_EQ(PlcList(), (StringArray{"Alpha", "Beta", "Gamma", "Delta"}));
-}
+    EXPECT_EQ(TagCells(), "-(refused) Gamma cw:off eb2:off");
 
-// Deleting a tag renumbers the codes after it; every cell follows its tag, in the cell, the
-// file and after a reopen. Cells of the deleted tag are named at the delete and refused.
-TEST_F(TagTableProject, ADeletedTagMovesNoCellOntoAnotherTag) {
-    const struct {
-        const char* deleted;
-        int row;
-        const char* question;  // how the delete asks
-        const char* cells;     // after Save and Exit
-    } rows[] = {
-        {"Alpha", 0, "Do you want to Delete the Selected Tag ?", "Beta Gamma cw:Beta eb2:Gamma"},
-        {"Beta", 1, "The Tag \"Beta\" is named by block 1 Destination Address, the control word.",
-         "-(refused) Gamma cw:off eb2:Gamma"},
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.deleted);
-        NewProject(kAlphaBetaGamma, {"S00000002", "S00000003_4"});
-        ASSERT_TRUE(g_pNewBlockExView->SetCellText(1, kColSourceAddr, "H0002_1"));  // bit to bit
-        CProjectSettings& s = g_ProjectSettings;
-        s.g_strCtrlWordAddr = s.g_strCtrlWordShown = "S00000002";
-        s.g_nCtrlWordSide = s.g_bCtrlWordEnabled = 1;
-        s.g_strErrBitAddr2 = "S00000003";
-        s.g_bErrBit2Enabled = 1;
-        const std::string path = SaveAs("deleted");
-        ASSERT_EQ(TagCells(), "Beta Gamma cw:Beta eb2:Gamma");
-        ui.ClearRecords();
-        TagTable([&](ui::Dialog& d) {
-            ui.AnswerMessageBox(ui::IDOK, "Do you want to Delete the Selected Tag ?");
-            d.Item<ui::ListView>(IDC_TAG_LIST).UserClickCell(row.row, 0);
-            d.UserClickButton(IDC_TAG_DELETE);
-            d.UserClickButton(ui::IDOK);
-            d.UserClickButton(ui::IDCANCEL);
-        });
-        ASSERT_EQ(ui.MessageBoxes().size(), 1u);
-        EXPECT_EQ(ui.MessageBoxes()[0].text.find(row.question), 0u) << ui.MessageBoxes()[0].text;
-        EXPECT_EQ(g_bProjectModified, 1);
-        EXPECT_EQ(TagCells(), row.cells);
-        EXPECT_EQ(g_BlockListRows[1][kColDestAddr], "S00000002_4");  // the bit stays with its tag
-        if (row.row == 1) continue;  // a refused block keeps the project from being saved
-        SaveAs("deleted");
-        Open(path);
-        EXPECT_TRUE(ui.MessageBoxes().empty()) << ui.MessageBoxes().front().text;
-        EXPECT_EQ(TagCells(), row.cells);
-    }
-}
-
-// Two projects of different tags: each opens, is checked and sends with its own tags,
-// whichever confirmed its tags last; so does a project taken from a unit.
-TEST_F(TagTableProject, EachProjectIsCheckedAgainstItsOwnTags) {
-    NewProject(kAlphaBetaGamma, {"S00000002", "S00000003"});
-    const std::string a = SaveAs("A");
-    EXPECT_EQ(TagCells(), "Beta Gamma cw:off eb2:off");
-    const struct {
-        const char* name;
-        std::vector<Tag> tags;
-    } others[] = {{"Delta", {{"Delta", 1}}}, {"Xray..Last", {{"Xray", 0}, {"Yank", 0}, {"Zulu", 0}, {"Last", 0}}}};
-    for (const auto& b : others) {
-        SCOPED_TRACE(b.name);
-        NewProject(b.tags, {"I00000001"});
-        SaveAs("B");
-        Open(a);
-        EXPECT_TRUE(ui.MessageBoxes().empty()) << ui.MessageBoxes().front().text;
-        EXPECT_EQ(PlcList(), (StringArray{"Alpha", "Beta", "Gamma"}));
-        EXPECT_EQ(TagCells(), "Beta Gamma cw:off eb2:off");
-        // A tag only the other project has is no address of this one.
-        ASSERT_TRUE(g_pNewBlockExView->SetCellText(1, kColDestAddr, "S00000004"));
-        EXPECT_EQ(TagCells(), "Beta -(refused) cw:off eb2:off");
-    }
-
-    // Taken from a unit while another project, which confirmed other tags, is open: its
-    // blocks name its own tags, not those the product's file holds.
+    NewProject({{"Xray", 0}, {"Yank", 0}, {"Zulu", 0}, {"Last", 0}}, {"S00000004"});
+    SaveAs("B");
     Open(a);
+    EXPECT_TRUE(ui.MessageBoxes().empty()) << ui.MessageBoxes().front().text;
+    EXPECT_EQ(PlcList(), (StringArray{"Alpha", "Beta", "Gamma"}));
+    EXPECT_EQ(TagCells(), "Beta Gamma cw:off eb2:off");
+    ASSERT_TRUE(g_pNewBlockExView->SetCellText(1, kColDestAddr, "S00000004"));
+    EXPECT_EQ(TagCells(), "Beta -(refused) cw:off eb2:off");
+    ASSERT_TRUE(g_pNewBlockExView->SetCellText(1, kColDestAddr, "S00000003"));
+
+    // The unit's image of A taken while B, which confirmed other tags, is open.
     BlockLinks links;
     ScanProjectBlocks(g_BlockListRows, links);
     const std::string sent = ComposeDownloadImage(BuildNewerProjectImage(g_BlockListRows, links), "", "");
-    NewProject(others[0].tags, {"I00000001"});
+    Open(tree.Path() + "QVX-ENET/Projects/B.prj");
     struct Host : IUploadDecodeHost {
         std::vector<std::string> texts;
         int ShowMessage(const std::string& text, const std::string&, unsigned) override {

@@ -380,8 +380,8 @@ void EditControlWordProject(EntitySnapshot& f, const std::string& saveAs) {
 }
 
 // QVX-ENET, Modbus RTU Master / Ethernet IP, the SINT tags Alpha, Beta and Gamma: block 1 to
-// Beta, block 2 to bit 4 of Gamma, the control word on Beta and the COM2 error bit on
-// Gamma; saved.
+// Beta, block 2 to bit 4 of Gamma, the control word on Beta (station 9), the error bits on
+// H0007 and Gamma, COM1 at 19200/Even, advance values 7 and 9, author and title; saved.
 void TagProject(EntitySnapshot& f) {
     f.NewTagProject({{"Alpha", 0}, {"Beta", 0}, {"Gamma", 0}});
     f.Add("1", 1, "H0001", 2, "S00000002");
@@ -389,8 +389,16 @@ void TagProject(EntitySnapshot& f) {
     CProjectSettings& s = g_ProjectSettings;
     s.g_strCtrlWordAddr = s.g_strCtrlWordShown = "S00000002";
     s.g_nCtrlWordSide = s.g_bCtrlWordEnabled = 1;
+    s.g_nCtrlWordStation = 9;
+    s.g_strErrBitAddr1 = "H0007";
     s.g_strErrBitAddr2 = "S00000003";
-    s.g_bErrBit2Enabled = 1;
+    s.g_bErrBit1Enabled = s.g_bErrBit2Enabled = 1;
+    s.g_anPortSettings[0][kPortBaud] = 19200;
+    s.g_anPortSettings[0][kPortParity] = 2;
+    s.g_anAdvSetting1[2] = 7;
+    s.g_anAdvSetting2[2] = 9;
+    s.g_strProjAuthor = "me";
+    s.g_strProjTitle = "plant";
     f.Save("tags.prj");
 }
 // Each way out of the tag table: the Exit button, Escape, the close box.
@@ -656,7 +664,7 @@ const Row kRows[] = {
     {"TagTableDeleteOfANamedTagNamesAndEmptiesItsCells", TagProject,
      DeleteTag(1, "The Tag \"Beta\" is named by block 1 Destination Address, the control word."),
      {"tag/", "unit/feature2/", "plc/2$", "file/modified", "block/001$", "setting/control word$"},
-     {{"block/001", "1|Modbus RTU Master|1|H0001|Ethernet IP|2||5|0||"}, {"setting/control word", "||10|1,1"},
+     {{"block/001", "1|Modbus RTU Master|1|H0001|Ethernet IP|2||5|0||"}, {"setting/control word", "||10|9,1"},
       {"setting/error bit 2", "tag Gamma|1,0"}}},
     // Each project is checked against, and sends, its own tags, whichever confirmed last.
     {"OpenAfterAProjectOfOneOtherTag", TagProject, OpenAfterOtherTags({{"Delta", 1}}, "I00000001"), {}, {}},
