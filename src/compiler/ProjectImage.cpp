@@ -12,7 +12,6 @@
 #include "platform/Paths.h"
 #include "platform/Profile.h"
 #include "platform/Text.h"
-#include "model/IpAddress.h"
 
 #include <algorithm>
 

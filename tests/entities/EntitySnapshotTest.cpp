@@ -145,6 +145,12 @@ public:
         Select(row);
         ASSERT_TRUE(Run(ID_REMOVE_BLOCK));
     }
+    void CopyOnto(int from, int to) {
+        Select(from);
+        ASSERT_TRUE(Run(ID_COPY_BLOCK));
+        Select(to);
+        ASSERT_TRUE(Run(ID_PASTE_BLOCK));
+    }
     void CopyToEnd(int row) {
         Select(row);
         ASSERT_TRUE(Run(ID_COPY_BLOCK));
@@ -452,8 +458,18 @@ void DownloadedTagProject(EntitySnapshot& f) {
     f.Close();
     f.Reopen(path);
 }
-// What a change of the tags may change besides the tags: the PLC list, the tags sent.
-const std::vector<std::string> kTagsChanged = {"tag/", "unit/feature2/", "plc/2$", "file/modified"};
+// The saved project closed and opened again from its file; and a setup followed by that.
+void ReopenFromFile(EntitySnapshot& f) {
+    const std::string path = g_ProjectSettings.g_strProjPath;
+    f.Close();
+    f.Reopen(path);
+}
+Step Reopened(Step setup) {
+    return [setup](EntitySnapshot& f) {
+        setup(f);
+        ReopenFromFile(f);
+    };
+}
 
 // What a block command may change: the blocks, what a save stamps, and the entities the
 // row names (the internal-database rows of the ports and nodes the blocks touched, in the
@@ -474,21 +490,23 @@ const Row kRows[] = {
      [](EntitySnapshot& f) { f.Insert(0, "2", 1, "H0005", 1, "H0100"), f.Save(); },
      BlockCommand({"node/1$", "unit/feature1/1$", "registers1/1$", "registers2/1$", "(unit/)?idb1/", "(unit/)?idb2/1/"}),
      {{"node/1", "0.0.0.0|502"}, {"unit/feature1/1", "01 01 f6 00 00 00 00"}}},
+    {"RemoveBlockOfNode1AfterAReopen", Reopened(EnetNodes({1, 2, 3})),
+     [](EntitySnapshot& f) { f.Remove(0), f.Save(); },
+     BlockCommand({"node/1$", "unit/feature1/1$", "registers1/1$", "registers2/1$", "(unit/)?idb1/", "(unit/)?idb2/1/"}),
+     {}},
     {"CopyAndPasteOfABlockKeepsEveryNode", EnetNodes({1, 2, 3}),
      [](EntitySnapshot& f) { f.CopyToEnd(1), f.Save(); },
      BlockCommand({"(unit/)?idb1/", "(unit/)?idb2/2/"}), {}},
+    {"PasteOverABlockKeepsTheOtherNodes", EnetNodes({1, 2, 3}),
+     [](EntitySnapshot& f) { f.CopyOnto(0, 2), f.Save(); },
+     BlockCommand({"node/3$", "unit/feature1/3$", "registers2/3$", "(unit/)?idb1/", "(unit/)?idb2/1/", "(unit/)?idb2/3/"}),
+     {{"node/1", "10.0.0.1|502"}, {"node/2", "10.0.0.2|502"}, {"node/3", "(absent)"}}},
     {"NodeTableChangeSetsOneNode", EnetNodes({1, 2, 3}),
      [](EntitySnapshot& f) { f.NodeTable({{1, "10.0.0.22"}}); },
      {"node/2$", "unit/feature1/2$", "file/modified"}, {{"node/2", "10.0.0.22|502"}}},
     {"NodeTableCancelChangesNothing", EnetNodes({1, 2, 3}),
      [](EntitySnapshot& f) { f.NodeTable({{1, "10.0.0.22"}}, ui::IDCANCEL); }, {}, {}},
-    {"CloseAndReopenGiveBackTheNodes", EnetNodes({1, 3}),
-     [](EntitySnapshot& f) {
-         const std::string path = g_ProjectSettings.g_strProjPath;
-         f.Close();
-         f.Reopen(path);
-     },
-     {}, {}},
+    {"CloseAndReopenGiveBackTheNodes", EnetNodes({1, 3}), ReopenFromFile, {}, {}},
     // A node no one set is saved with the defaults, also without the node table.
     {"FirstSaveKeepsANodeTheTableNeverShowed",
      [](EntitySnapshot& f) {
@@ -508,6 +526,8 @@ const Row kRows[] = {
     {"RemoveBlockOfStation1KeepsStation3Words", S7Stations, [](EntitySnapshot& f) { f.Remove(0), f.Save(); },
      BlockCommand({"registers1/1$", "unit/feature4/1$", "registers2/2$", "(unit/)?idb1/1/", "(unit/)?idb2/"}),
      {{"registers1/3", "H0201|7"}}},
+    {"RemoveBlockOfStation1AfterAReopen", Reopened(S7Stations), [](EntitySnapshot& f) { f.Remove(0), f.Save(); },
+     BlockCommand({"registers1/1$", "unit/feature4/1$", "registers2/2$", "(unit/)?idb1/1/", "(unit/)?idb2/"}), {}},
     {"InsertOfALowerStationKeepsStation3Words", S7Stations,
      [](EntitySnapshot& f) { f.Insert(1, "2", 2, "H0401", 2, "N007:030"), f.Save(); },
      BlockCommand({"registers1/2$", "unit/feature4/2$", "(unit/)?idb1/2/", "(unit/)?idb2/"}), {{"registers1/3", "H0201|7"}}},
@@ -516,13 +536,7 @@ const Row kRows[] = {
     {"DefaultRegistersCancelChangesNothing", S7Stations,
      [](EntitySnapshot& f) { f.DefaultRegisters({{1, 2, 4}}, ui::IDCANCEL); }, {"file/modified"}, {}},
 
-    {"CloseAndReopenGiveBackTheWords", S7Stations,
-     [](EntitySnapshot& f) {
-         const std::string path = g_ProjectSettings.g_strProjPath;
-         f.Close();
-         f.Reopen(path);
-     },
-     {}, {}},
+    {"CloseAndReopenGiveBackTheWords", S7Stations, ReopenFromFile, {}, {}},
     // The internal-database pane's choices follow their station too.
     {"PaneChoiceStaysWithItsStationThroughRemove", S7Stations,
      [](EntitySnapshot& f) {
@@ -536,10 +550,6 @@ const Row kRows[] = {
     // The settings dialogs: OK sets what they show, Escape nothing.
     {"ControlWordOkSetsTheControlWord", S7Stations, [](EntitySnapshot& f) { f.ControlWord("9", 3, 2); },
      {"setting/control word$", "file/modified"}, {{"setting/control word", "H0009|H0009|01|3,2"}}},
-    {"ControlWordEscapeChangesNothing", S7Stations,
-     [](EntitySnapshot& f) { f.Escape(ID_CONTROL_WORD_SETTING, IDD_CONTROL_WORD_EX); }, {}, {}},
-    {"ErrorBitEscapeChangesNothing", S7Stations,
-     [](EntitySnapshot& f) { f.Escape(ID_ERROR_BIT_SETTING, IDD_CONTROL_WORD_EX); }, {}, {}},
     {"RecipesOkSetsTheRecipe", S7Stations, [](EntitySnapshot& f) { f.Recipe("H0005", "7"); },
      {"recipe/1$", "unit/feature3/1$", "file/modified"}, {{"recipe/1", "1|H0005|H0005****|7|1,1"}}},
     {"PortSettingOkSetsThatPort", S7Stations, [](EntitySnapshot& f) { f.PortSetting(2, 0); },
@@ -561,42 +571,34 @@ const Row kRows[] = {
          ASSERT_NE(g_pNewBlockExView, nullptr);
      },
      {}, {}},
-    {"RecipesEscapeChangesNothing", S7Stations, [](EntitySnapshot& f) { f.Escape(ID_RECIPES, IDD_RECIPE); }, {}, {}},
-    {"DefaultRegistersEscapeChangesNothing", S7Stations,
-     [](EntitySnapshot& f) { f.Escape(ID_ATTACH_REGISTERS, IDD_DEF_COMM_REG); }, {}, {}},
-    {"PortSettingEscapeChangesNothing", S7Stations,
+    {"EscapeFromEachSettingsDialogChangesNothing", S7Stations,
      [](EntitySnapshot& f) {
-         f.Escape(ID_PLC1_SETTING, IDD_PLC_PORT_SETTING);
-         f.Escape(ID_PLC2_SETTING, IDD_PLC_PORT_SETTING);
+         const std::pair<int, int> dialogs[] = {
+             {ID_CONTROL_WORD_SETTING, IDD_CONTROL_WORD_EX}, {ID_ERROR_BIT_SETTING, IDD_CONTROL_WORD_EX},
+             {ID_RECIPES, IDD_RECIPE},  {ID_ATTACH_REGISTERS, IDD_DEF_COMM_REG},
+             {ID_PLC1_SETTING, IDD_PLC_PORT_SETTING}, {ID_PLC2_SETTING, IDD_PLC_PORT_SETTING},
+             {ID_PLC_ADVANCE_SETTING, IDD_PLC_ADVANCE_SETTING}};
+         for (const auto& [command, dialog] : dialogs) f.Escape(command, dialog);
      },
      {}, {}},
-    {"AdvanceSettingEscapeChangesNothing", S7Stations,
-     [](EntitySnapshot& f) { f.Escape(ID_PLC_ADVANCE_SETTING, IDD_PLC_ADVANCE_SETTING); }, {}, {}},
 
     // A PGN Length stays with its node.
     {"RemoveBlockOfCanNode1KeepsTheOtherLengths", CanGroups, [](EntitySnapshot& f) { f.Remove(0), f.Save(); },
      BlockCommand({"registers1/1$", "unit/feature4/1$", "(unit/)?idb1/", "(unit/)?idb2/1/"}), {{"idb2/2/P0:00/FECA", "Input|0|20|6|0|0|"}}},
+    {"RemoveBlockOfCanNode1AfterAReopen", Reopened(CanGroups), [](EntitySnapshot& f) { f.Remove(0), f.Save(); },
+     BlockCommand({"registers1/1$", "unit/feature4/1$", "(unit/)?idb1/", "(unit/)?idb2/1/"}), {}},
     {"InsertOfACanNodeInFrontKeepsEveryLength", CanGroups,
      [](EntitySnapshot& f) { f.Insert(0, "2", 1, "H0031", 4, "P0:00/FECA"), f.Save(); },
      BlockCommand({"(unit/)?idb1/", "(unit/)?idb2/4/"}), {}},
 
-    {"CloseAndReopenGiveBackTheLengths", CanGroups,
-     [](EntitySnapshot& f) {
-         const std::string path = g_ProjectSettings.g_strProjPath;
-         f.Close();
-         f.Reopen(path);
-     },
-     {}, {}},
+    {"CanPaneLengthSetsOnlyItsGroup", CanGroups, [](EntitySnapshot& f) { f.PgnLengths({"12", "25", "30"}); },
+     {"(unit/)?idb2/2/", "file/modified"}, {{"idb2/2/P0:00/FECA", "Input|0|25|6|0|0|"}}},
+    {"CloseAndReopenGiveBackTheLengths", CanGroups, ReopenFromFile, {}, {}},
 
     // An uploaded project is the project of the file it was downloaded from, as it comes
     // and after the same edits on each.
     {"UploadIsTheProjectOfItsFile",
-     [](EntitySnapshot& f) {
-         ControlWordProject(f);
-         const std::string path = g_ProjectSettings.g_strProjPath;
-         f.Close();
-         f.Reopen(path);
-     },
+     Reopened(ControlWordProject),
      [](EntitySnapshot& f) {
          f.Close();
          f.Upload("QVX-S7");
@@ -604,10 +606,7 @@ const Row kRows[] = {
      {"file/", "text/"}, {}},
     {"UploadedProjectEditedIsTheFileEdited",
      [](EntitySnapshot& f) {
-         ControlWordProject(f);
-         const std::string path = g_ProjectSettings.g_strProjPath;
-         f.Close();
-         f.Reopen(path);
+         Reopened(ControlWordProject)(f);
          EditControlWordProject(f, "from-file.prj");
      },
      [](EntitySnapshot& f) {
@@ -663,7 +662,7 @@ const Row kRows[] = {
       {"block/002", "1|Modbus RTU Master|1|H0002_1|Ethernet IP|2|tag Gamma_4|5|1||"}}},
     {"TagTableDeleteOfANamedTagNamesAndEmptiesItsCells", TagProject,
      DeleteTag(1, "The Tag \"Beta\" is named by block 1 Destination Address, the control word."),
-     {"tag/", "unit/feature2/", "plc/2$", "file/modified", "block/001$", "setting/control word$"},
+     {"tag/", "unit/feature2/", "plc/2$", "file/modified", "block/001", "setting/control word$"},
      {{"block/001", "1|Modbus RTU Master|1|H0001|Ethernet IP|2||5|0||"}, {"setting/control word", "||10|9,1"},
       {"setting/error bit 2", "tag Gamma|1,0"}}},
     // Each project is checked against, and sends, its own tags, whichever confirmed last.

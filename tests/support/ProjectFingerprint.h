@@ -121,6 +121,24 @@ inline std::string TagNamedCell(const std::string& cell, int port) {
     return "tag " + name + (bit == std::string::npos ? std::string() : cell.substr(bit));
 }
 
+// A block as the unit receives it, each register text of a tag by the tag's name.
+inline std::string UnitBlockRecord(const std::string& record) {
+    const CPlcRegisterTables& t = g_PlcRegisterTables;
+    const CEipTagTable& tags = g_EipTagTable;
+    const bool forward = record.size() > 2 && record[2] != 0;
+    std::string out;
+    size_t from = 0;
+    for (const auto& [offset, port] : {std::pair<size_t, int>{5, forward ? 1 : 2}, {17, forward ? 2 : 1}}) {
+        if (!t.HoldsProjectTags(port) || offset + 9 > record.size()) continue;
+        std::string name = "-";
+        for (size_t i = 0; i < tags.g_arrTagCode.size() && i < tags.g_arrTagName.size(); ++i)
+            if (tags.g_arrTagCode[i] == record.substr(offset, 9)) name = tags.g_arrTagName[i];
+        out += Hex(record.substr(from, offset - from)) + " [tag " + name + "] ";
+        from = offset + 9;
+    }
+    return out + Hex(record.substr(from));
+}
+
 inline ProjectSnapshot TakeProjectSnapshot(const std::string& windowTitle) {
     ProjectSnapshot m;
     // A key met twice (two rows of one node and start) keeps both: the second gets "#2".
@@ -135,6 +153,9 @@ inline ProjectSnapshot TakeProjectSnapshot(const std::string& windowTitle) {
     };
     auto at = [](const StringArray& a, size_t i) { return i < a.size() ? a[i] : std::string("(none)"); };
     char number[8];
+    // Each block also as the unit receives it ("block/001/unit").
+    BlockLinks links;
+    ScanProjectBlocks(g_BlockListRows, links);
     for (size_t i = 0; i < g_BlockListRows.size(); ++i) {
         // As a person reads the cells: blanks around them aside, the word count a number
         // (a saved file gives it five digits).
@@ -151,6 +172,7 @@ inline ProjectSnapshot TakeProjectSnapshot(const std::string& windowTitle) {
         }
         std::snprintf(number, sizeof number, "%03zu", i + 1);
         put(std::string("block/") + number, join(row.begin() + 1, row.end()));
+        put(std::string("block/") + number + "/unit", UnitBlockRecord(BuildNewerBlockRecord(g_BlockListRows[i], links)));
     }
     for (size_t i = 0; i < g_OlderBlockListRows.size(); ++i) {
         std::snprintf(number, sizeof number, "%03zu", i + 1);
@@ -201,16 +223,15 @@ inline ProjectSnapshot TakeProjectSnapshot(const std::string& windowTitle) {
         const std::string body = f.substr(pos + 5, length);
         pos += 5 + length;
         const std::string key = "unit/feature" + std::to_string(code) + '/';
-        if (code == 2) {  // the tags, of their own lengths, each under its name
-            put(key + "count", std::to_string(count));
-            for (size_t at = 0; at + 12 <= body.size();) {
-                const size_t end = at + 12 + static_cast<unsigned char>(body[at + 11]);
-                put(key + body.substr(at + 12, end - at - 12), Hex(body.substr(at, end - at)));
-                at = end;
+        if (code == 2) {  // tags of their own lengths: code (9), type, size, name length, name
+            for (size_t i = 0, at = 0; i < count && at + 12 <= body.size(); ++i) {
+                const size_t n = static_cast<unsigned char>(body[at + 11]);
+                put(key + body.substr(at + 12, n), Hex(body.substr(at, 12 + n)));
+                at += 12 + n;
             }
             continue;
         }
-        if (width == 0) {  // a general entity whole
+        if (width == 0) {  // a general entity, whole
             put(key + "count", std::to_string(count));
             put(key + "all", Hex(body));
             continue;
