@@ -26,6 +26,7 @@
 #include "plc/DefinitionFiles.h"
 #include "plc/OpenProjectReset.h"
 #include "plc/PlcRegisterTables.h"
+#include "plc/TagCells.h"
 #include "platform/Clock.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
@@ -998,12 +999,16 @@ void CMainFrame::OnGuardedFeature() {
 
 void CMainFrame::OnTagTable() {
     if (g_bTagTable != 1 || !m_services.tagTableDialog) return;
-    if (m_services.tagTableDialog() != 2) return;
-    CPlcRegisterTables& t = g_PlcRegisterTables;
-    t.ResetProject();
-    t.LoadPlcFileCom1();
-    t.LoadPlcFileCom2();
-    t.g_nBlockWordLimit = std::min(t.g_nPlc1NoOfWord, t.g_nPlc2NoOfWord);
+    // The tags are the registers of their PLC: every way out of the table (each ends it
+    // with Exit's code) loads the register tables again. The open project keeps every
+    // setting, table and block; the cells that named a tag follow it to its new code.
+    const CEipTagTable before = g_EipTagTable;
+    m_services.tagTableDialog();
+    if (!ApplyTagTableChange(before) || !g_pNewBlockExView) return;
+    // The list shows the rows in place: it is told of each address the tags moved.
+    ui::ListView& list = g_pNewBlockExView->GetListCtrl();
+    for (int r = 0; r < list.GetItemCount() && size_t(r) < g_BlockListRows.size(); ++r)
+        for (int c : {kColSourceAddr, kColDestAddr}) list.SetItemText(r, c, g_BlockListRows[size_t(r)][size_t(c)]);
 }
 
 void CMainFrame::OnHelp() { OpenHelpTopic(g_szHelpTopic); }

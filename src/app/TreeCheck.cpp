@@ -37,9 +37,10 @@ int RunTreeCheck(int, char**) {
                 tables.g_strPlc1Inf = file;
                 tables.g_strPlc1Section = model;
                 tables.LoadPlcFileCom1();
-                std::printf("  COM%d %-28s PLC %-4s %-24s model %-12s %d register types\n", port,
+                std::printf("  COM%d %-28s PLC %-4s %-24s model %-12s %d register types%s\n", port,
                             e.name.c_str(), e.plcNo.c_str(), tables.g_strPLC1Name.c_str(),
-                            model.c_str(), tables.RegisterCount(1));
+                            model.c_str(), tables.RegisterCount(1),
+                            tables.HoldsProjectTags(1) ? " (the open project's tags)" : "");
             }
         }
     }

@@ -367,6 +367,9 @@ int CUploadDecoder::DecodeImage(const std::string& image) {
             const int extended = m_bExtendedSetupRecord >= 0 ? m_bExtendedSetupRecord : g_bExtendedSetup;
             if (extended == 1) {
                 if (DecodeFeatures(image, pos) != 0) error = kMsgReadFile;
+                // The unit's tags are the registers of its Ethernet IP PLC, in place of
+                // those the definition file holds from whichever project confirmed last.
+                else g_PlcRegisterTables.ReloadRegisterTables();
             } else {
                 LoadExtendedSetupKeys();
             }

@@ -4,6 +4,7 @@
 #include "platform/Text.h"
 
 #include <algorithm>
+#include <iterator>
 
 CEthNodeTable g_EthNodeTable;
 CEipTagTable g_EipTagTable;
@@ -25,6 +26,13 @@ int g_bExtSetupError1 = 0, g_bExtSetupError2 = 0;
 int g_nRecipeState = 0;
 uint32_t g_bRecipeDlgOpen = 0;
 int g_bIdb1Edited = 0, g_bIdb2Edited = 0, g_bIdbModified = 0;
+
+bool SameTags(const CEipTagTable& a, const CEipTagTable& b) {
+    const size_t n = std::min<size_t>(a.g_arrTagName.size(), std::size(a.g_abTagType));
+    return a.g_arrTagName == b.g_arrTagName && a.g_arrTagCode == b.g_arrTagCode &&
+           std::equal(a.g_awTagSize, a.g_awTagSize + n, b.g_awTagSize) &&
+           std::equal(a.g_abTagType, a.g_abTagType + n, b.g_abTagType);
+}
 
 namespace {
 const std::string kNoIp = "0.0.0.0";

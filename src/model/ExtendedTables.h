@@ -37,6 +37,9 @@ struct CEipTagTable {
     StringArray g_arrTagCode;  // its size is the tag count
 };
 
+// The same tags: names, codes, sizes and types, in the same order.
+bool SameTags(const CEipTagTable& a, const CEipTagTable& b);
+
 constexpr int kMaxRecipeRows = 150;
 
 struct CRecipeTables {

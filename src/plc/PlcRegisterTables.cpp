@@ -1,6 +1,7 @@
 #include "plc/PlcRegisterTables.h"
 
 #include "model/BlockRows.h"
+#include "model/ExtendedTables.h"
 #include "model/ProjectSettings.h"
 #include "model/RunTimeState.h"
 #include "plc/BlockEditorHost.h"
@@ -102,18 +103,33 @@ void CPlcRegisterTables::LoadPlcFile(int port) {
     const std::string source = platform::ResolvePath(file);
     PortTables t = Port(port);
 
-    const int count = platform::BoundedCount(platform::GetPrivateProfileInt(section, "RegisterCount", -1, source),
-                                             platform::kMaxListCount, file, "RegisterCount");
     (com1 ? g_nPlc1RegWidth : g_nPlc2RegWidth) =
         platform::GetPrivateProfileInt(section, "RegisterWidth", -1, source);
+
+    // The registers of a PLC that keeps a tag table are the open project's tags: the
+    // definition file's records are those of whichever project confirmed its tags last.
+    const bool tags = platform::GetPrivateProfileString("Plc Info", "Plc Code", "", 80, source) == "141" &&
+                      platform::GetPrivateProfileInt("Extended Setup", "ExtendedSetup", -1, source) == 1 &&
+                      platform::GetPrivateProfileInt("Extended Setup", "TagTable", -1, source) == 1;
+    m_bProjectTags[com1 ? 0 : 1] = tags;
+    StringArray records;
+    if (tags) {
+        const CEipTagTable& holder = g_EipTagTable;
+        for (size_t i = 0; i < holder.g_arrTagName.size() && i < holder.g_arrTagCode.size(); ++i)
+            records.push_back(TagRegisterRecord(holder.g_arrTagName[i], holder.g_arrTagCode[i]));
+    } else {
+        const int count = platform::BoundedCount(platform::GetPrivateProfileInt(section, "RegisterCount", -1, source),
+                                                 platform::kMaxListCount, file, "RegisterCount");
+        for (int n = 1; n <= count; ++n)
+            records.push_back(platform::GetPrivateProfileString(section, "Register" + std::to_string(n),
+                                                                kCorruptPlcFile, 100, source));
+    }
 
     // Coils first, then registers, each group in file order: register indices depend on it.
     StringArray* tables[10] = {&t.name, &t.kind, &t.radix, &t.prefix, &t.min,
                                &t.max, &t.colonMin, &t.colonMax, &t.slashMin, &t.slashMax};
     for (int pass = 0; pass < 2; ++pass) {
-        for (int n = 1; n <= count; ++n) {
-            std::string record = platform::GetPrivateProfileString(
-                section, "Register" + std::to_string(n), kCorruptPlcFile, 100, source);
+        for (const std::string& record : records) {
             std::vector<std::string> fields = platform::Split(record, ',');
             int kind = Atoi(platform::Field(fields, 1));
             bool coil = kind == 0 || kind == 2;
@@ -192,6 +208,32 @@ void CPlcRegisterTables::LoadPlcFile(int port) {
 
     (com1 ? g_nPlc1NoOfWord : g_nPlc2NoOfWord) =
         platform::GetPrivateProfileInt("Plc Info", "NoOfWord", -1, source);
+}
+
+std::string CPlcRegisterTables::TagRegisterRecord(const std::string& name, const std::string& code) {
+    const std::string letter = code.substr(0, 1);
+    const std::string number = code.size() > 1 ? code.substr(1) : std::string();
+    return name + ",1,0," + letter + "," + number + "," + number + ",**,**,**,**";
+}
+
+void CPlcRegisterTables::ReloadRegisterTables() {
+    // The loaders also set what a new project starts with (port parameters, advance
+    // values) and the PLC identities: the open project keeps its own.
+    const CProjectSettings settings = g_ProjectSettings;
+    const CPlcRegisterTables kept = *this;
+    ClearRegisterTables();
+    LoadPlcFileCom1();
+    LoadPlcFileCom2();
+    g_ProjectSettings = settings;
+    g_strPLC1Name = kept.g_strPLC1Name;
+    g_strPLC1Id = kept.g_strPLC1Id;
+    g_strPlc1DriverId = kept.g_strPlc1DriverId;
+    g_strPlc1ModelNo = kept.g_strPlc1ModelNo;
+    g_strPLC2Name = kept.g_strPLC2Name;
+    g_strPLC2Id = kept.g_strPLC2Id;
+    g_strPlc2DriverId = kept.g_strPlc2DriverId;
+    g_strPlc2ModelNo = kept.g_strPlc2ModelNo;
+    g_nBlockWordLimit = kept.g_nBlockWordLimit;
 }
 
 int CPlcRegisterTables::LoadPlcFileCom1() {
@@ -987,8 +1029,9 @@ std::string CPlcRegisterTables::FitStringToWidth(const std::string& text, unsign
     return std::string(width - text.size(), '0') + text;
 }
 
-void CPlcRegisterTables::ResetProject() {
+void CPlcRegisterTables::ClearRegisterTables() {
     m_lookup = LookupCache();
+    m_bProjectTags[0] = m_bProjectTags[1] = false;
     for (StringArray* a : {&g_arrPlc1RegPrefix, &g_arrPlc1RegMin, &g_arrPlc1RegMax, &g_arrPlc2RegPrefix,
                            &g_arrPlc2RegColonMin, &g_arrPlc2RegColonMax, &g_arrPlc1RegColonMin,
                            &g_arrPlc1RegColonMax, &g_arrPlc2RegMin, &g_arrPlc2RegMax,
@@ -1002,7 +1045,10 @@ void CPlcRegisterTables::ResetProject() {
     for (int* a : {g_anSpecialDataMin1, g_anSpecialDataMax1, g_anPlc1SpecialValue, g_anSpecialDataMin2,
                    g_anSpecialDataMax2, g_anPlc2SpecialValue})
         std::fill(a, a + 4, 0);
+}
 
+void CPlcRegisterTables::ResetProject() {
+    ClearRegisterTables();
     CProjectSettings& s = g_ProjectSettings;
     s.g_strCtrlWordAddr.clear();
     s.g_strErrBitAddr1.clear();

@@ -17,6 +17,16 @@ public:
     // Loading (the caller has emptied the tables and set the file and section first).
     int LoadPlcFileCom1();
     int LoadPlcFileCom2();
+    // Both ports' register tables loaded again from their files (and the project's tags),
+    // when the tags of the open project changed: every setting of the project, the PLC
+    // names and identities and the block word limit stay as they are.
+    void ReloadRegisterTables();
+    // True when the registers of the port are the open project's EtherNet/IP tags: its
+    // PLC keeps a tag table (PLC code 141 with the tag table feature), so its register
+    // list is the project's tag holder, not the definition file's records.
+    bool HoldsProjectTags(int port) const { return m_bProjectTags[port == 1 ? 0 : 1]; }
+    // The register record of one tag, as the definition file of PLC 141 holds it.
+    static std::string TagRegisterRecord(const std::string& name, const std::string& code);
     // The block word limit after both loads: the smaller NoOfWord, or in slave mode
     // 65535 for the COM2 driver "135" and 255 otherwise.
     void SetBlockWordLimit(bool slaveMode);
@@ -129,6 +139,10 @@ public:
     int g_nPlc2NoOfWord = 0, g_nPlc1NoOfWord = 0;
 
 private:
+    // Empties the register tables and the advance-setting items of both ports.
+    void ClearRegisterTables();
+    bool m_bProjectTags[2] = {false, false};
+
     // The ten tables and the register width of one port, so that the twin operations
     // share one body.
     struct PortTables {

@@ -743,6 +743,13 @@ ProjectOpenResult OpenNewerProject(const std::string& path, const ProjectOpenHoo
     g_bUntitled = 0;  // an opened project has its rows: no default row
     LoadNewerPlcPairState();
 
+    // The project's own tags are the registers of its Ethernet IP PLC: they are read before
+    // the register tables load, so that its addresses are judged, and sent, as its tags.
+    FieldReader r(bytes, file.sectionsOffset);
+    if (file.extendedSetup == 1) {
+        if (g_bEthernetSetting == 1) ReadNodeTableSection(r);
+        if (g_bTagTable == 1) ReadTagTableSection(r);
+    }
     LoadPlcRegisters(plc, true);
 
     const unsigned char* b = file.settings;
@@ -776,9 +783,6 @@ ProjectOpenResult OpenNewerProject(const std::string& path, const ProjectOpenHoo
     g_bNewProject = 0;
 
     if (g_bExtendedSetup == 1) {
-        FieldReader r(bytes, file.sectionsOffset);
-        if (g_bEthernetSetting == 1) ReadNodeTableSection(r);
-        if (g_bTagTable == 1) ReadTagTableSection(r);
         ClearRecipeTables();
         ResetDefCommRegisters();
         ResetGeneralEntity();

@@ -4,6 +4,8 @@
 
 #include "model/ExtendedTables.h"
 #include "model/RunTimeState.h"
+#include "plc/PlcRegisterTables.h"
+#include "plc/TagCells.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
@@ -218,15 +220,25 @@ void CEthernetIPTagTableDlg::OnDelete() {
     ui::ListView& list = Item<ui::ListView>(IDC_TAG_LIST);
     const int mark = list.GetSelectionMark();
     if (mark < 0) return;  // no tag selected
-    if (ui::MessageBox("Do you want to Delete the Selected Tag ?", "Delete", ui::MB_OKCANCEL | ui::MB_ICONQUESTION) !=
-        ui::IDOK)
-        return;
+    // The cells that name the tag lose it: they are named before the person agrees.
+    std::string question = "Do you want to Delete the Selected Tag ?";
+    const std::string name = list.GetItemText(mark, kColName);
+    if (const std::vector<std::string> cells = CellsNamingTag(name); !cells.empty()) {
+        std::string where;
+        for (const std::string& cell : cells) where += (where.empty() ? "" : ", ") + cell;
+        question = "The Tag \"" + name + "\" is named by " + where +
+                   ". Once the Tag Table is saved and closed, these name no Tag: they are emptied (a control word or "
+                   "error bit is switched off) and a block is refused until it names a Tag again.\n" +
+                   question;
+    }
+    if (ui::MessageBox(question, "Delete", ui::MB_OKCANCEL | ui::MB_ICONQUESTION) != ui::IDOK) return;
     list.DeleteItem(mark);
     ResequenceTagCodes(mark);
 }
 
 void CEthernetIPTagTableDlg::OnSave() {
     ui::ListView& list = Item<ui::ListView>(IDC_TAG_LIST);
+    const CEipTagTable before = g_EipTagTable;
     ClearTagTable();
     CEipTagTable& t = g_EipTagTable;
     const int n = std::min(list.GetItemCount(), kMaxTags);
@@ -236,7 +248,8 @@ void CEthernetIPTagTableDlg::OnSave() {
         t.g_abTagType[i] = static_cast<uint8_t>(TypeNumberFromName(list.GetItemText(i, kColType)));
         t.g_arrTagCode.push_back(list.GetItemText(i, kColCode));
     }
-    g_bProjectModified = 1;  // the project's tags changed: Close asks before they are dropped
+    // Changed tags are a change of the project: Close asks before they are dropped.
+    if (!SameTags(before, t)) g_bProjectModified = 1;
     m_strInstalledFile = InstalledFilePath();
     platform::MakeDirectories(platform::ResolvePath(TagTableFolder()));
     m_strWrittenFile = WrittenFilePath();
@@ -283,12 +296,8 @@ bool CEthernetIPTagTableDlg::WriteTagPlcFile(const std::string& path) {
     std::vector<std::pair<std::string, std::string>> rtu = {
         {"ModelNo", "1"}, {"RegisterCount", platform::Format("%d", n)}, {"RegisterWidth", "9"}};
     for (int i = 0; i < n; ++i) {
-        const std::string code = list.GetItemText(i, kColCode);
-        const std::string letter = code.substr(0, 1);
-        const std::string rest = code.size() > 1 ? code.substr(1) : std::string();
-        const std::string record =
-            list.GetItemText(i, kColName) + ",1,0," + letter + "," + rest + "," + rest + ",**,**,**,**";
-        rtu.emplace_back(platform::Format("Register%d", i + 1), record);
+        rtu.emplace_back(platform::Format("Register%d", i + 1),
+                         CPlcRegisterTables::TagRegisterRecord(list.GetItemText(i, kColName), list.GetItemText(i, kColCode)));
     }
     rtu.emplace_back("NoOfByte", "1");
     ok = platform::WritePrivateProfileStrings("RTU", rtu, path) && ok;

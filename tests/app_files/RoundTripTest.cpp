@@ -132,6 +132,12 @@ protected:
 // Bit 15 of a tag of the Ethernet IP protocol, built by the dialog and typed as "I1_15",
 // and a bit of a DF1 integer typed with leading zeros, are kept by Save and Open.
 TEST_F(RoundTrip, ABitOfAWideAddressOpensAsSaved) {
+    frame->Services().tagTableDialog = [] {  // the project's tag, saved in its table
+        g_EipTagTable.g_arrTagName = {"MotorSpeed"};
+        g_EipTagTable.g_arrTagCode = {"I00000001"};
+        g_EipTagTable.g_abTagType[0] = 2;
+        return 2;
+    };
     ASSERT_TRUE(Configure("QVX-ENET", 94, {{"Modbus RTU Master", ""}, {"Ethernet IP", ""}}));
     AddRows(2);
     PickAddress(1, kColDestAddr, [](ui::Dialog& d) {

@@ -303,6 +303,28 @@ public:
         ASSERT_NE(g_pNewBlockExView, nullptr);
     }
 
+    // A new QVX-ENET project, Modbus RTU Master / Ethernet IP: its tag table, which Configure
+    // Project opens empty, gets the tags (name, position in the type list), Save, Confirm, Exit.
+    void NewTagProject(const std::vector<std::pair<std::string, int>>& tags) {
+        ui.ExpectModal(IDD_EIP_TAG_TABLE, [tags](ui::Dialog& d) {
+            for (const auto& [name, type] : tags) AddTag(d, name, type);
+            d.UserClickButton(ui::IDOK);
+            d.UserClickButton(IDC_TAG_CONFIRM);
+            d.UserClickButton(ui::IDCANCEL);
+        });
+        NewProject("QVX-ENET", "Modbus RTU Master", "Ethernet IP");
+    }
+    static void AddTag(ui::Dialog& d, const std::string& name, int type) {
+        d.Item(IDC_TAG_NAME).UserType(name);
+        d.Item<ui::ListControl>(IDC_TAG_TYPE).UserSelect(type);
+        d.UserClickButton(IDC_TAG_ADD);
+    }
+    // Ethernet IP Tag Table of the open project: `step` runs in it and ends it.
+    void TagTable(std::function<void(ui::Dialog&)> step) {
+        ui.ExpectModal(IDD_EIP_TAG_TABLE, std::move(step));
+        ASSERT_TRUE(Run(ID_TAG_TABLE));
+    }
+
     testsupport::ProjectSnapshot Snapshot() const { return testsupport::TakeProjectSnapshot(frame->GetWindowText()); }
 
     // An internal-database editor left open as a person leaves one: a value typed into the
@@ -418,6 +440,79 @@ void EditControlWordProject(EntitySnapshot& f, const std::string& saveAs) {
     f.Save();
 }
 
+// QVX-ENET, Modbus RTU Master / Ethernet IP, the SINT tags Alpha, Beta and Gamma: block 1 to
+// Beta, block 2 to bit 4 of Gamma, the control word on Beta (station 9), the error bits on
+// H0007 and Gamma, COM1 at 19200/Even, advance values 7 and 9, author and title; saved.
+void TagProject(EntitySnapshot& f) {
+    f.NewTagProject({{"Alpha", 0}, {"Beta", 0}, {"Gamma", 0}});
+    f.Add("1", 1, "H0001", 2, "S00000002");
+    f.Add("1", 1, "H0002_1", 2, "S00000003_4");
+    CProjectSettings& s = g_ProjectSettings;
+    s.g_strCtrlWordAddr = s.g_strCtrlWordShown = "S00000002";
+    s.g_nCtrlWordSide = s.g_bCtrlWordEnabled = 1;
+    s.g_nCtrlWordStation = 9;
+    s.g_strErrBitAddr1 = "H0007";
+    s.g_strErrBitAddr2 = "S00000003";
+    s.g_bErrBit1Enabled = s.g_bErrBit2Enabled = 1;
+    s.g_anPortSettings[0][kPortBaud] = 19200;
+    s.g_anPortSettings[0][kPortParity] = 2;
+    s.g_anAdvSetting1[2] = 7;
+    s.g_anAdvSetting2[2] = 9;
+    s.g_strProjAuthor = "me";
+    s.g_strProjTitle = "plant";
+    f.Save("tags.prj");
+}
+// Each way out of the tag table: the Exit button, Escape, the close box.
+void TagTableExit(ui::Dialog& d) { d.UserClickButton(ui::IDCANCEL); }
+void TagTableEscape(ui::Dialog& d) { d.UserPressEscape(); }
+void TagTableCloseBox(ui::Dialog& d) { d.UserClose(); }
+void TagTableSaveConfirm(ui::Dialog& d) {
+    d.UserClickButton(ui::IDOK);
+    d.UserClickButton(IDC_TAG_CONFIRM);
+}
+// The tag table's row deleted (the question answered OK), saved, confirmed and left.
+Step DeleteTag(int row, const std::string& question) {
+    return [row, question](EntitySnapshot& f) {
+        f.TagTable([&](ui::Dialog& d) {
+            f.ui.AnswerMessageBox(ui::IDOK, question);
+            d.Item<ui::ListView>(IDC_TAG_LIST).UserClickCell(row, 0);
+            d.UserClickButton(IDC_TAG_DELETE);
+            TagTableSaveConfirm(d);
+            TagTableExit(d);
+        });
+    };
+}
+// The open project closed; another project of other tags made (a block to its first tag),
+// saved and closed.
+void OtherTagProject(EntitySnapshot& f, const std::vector<std::pair<std::string, int>>& tags, const std::string& first) {
+    f.Close();
+    f.NewTagProject(tags);
+    f.Add("1", 1, "H0001", 2, first);
+    f.Save("other.prj");
+    f.Close();
+}
+// That, then the project of the setup opened again.
+Step OpenAfterOtherTags(std::vector<std::pair<std::string, int>> tags, std::string first) {
+    return [tags, first](EntitySnapshot& f) {
+        const std::string path = g_ProjectSettings.g_strProjPath;
+        OtherTagProject(f, tags, first);
+        f.Reopen(path);
+    };
+}
+// The tag project downloaded to a QVX-ENET unit holding its drivers, closed and opened again.
+void DownloadedTagProject(EntitySnapshot& f) {
+    platform::WritePrivateProfileString("Com", "Port", "7", deffiles::DataInf("QVX-ENET"));
+    unitsim::Behaviour b = f.unit.GetBehaviour();
+    b.productCode = 94;
+    b.driverReport = {101, 1, 141, 1, 0};
+    b.firmwareVersion = "V04.10";
+    f.unit.SetBehaviour(b);
+    TagProject(f);
+    f.Download();
+    const std::string path = g_ProjectSettings.g_strProjPath;
+    f.Close();
+    f.Reopen(path);
+}
 // The saved project closed and opened again from its file; and a setup followed by that.
 void ReopenFromFile(EntitySnapshot& f) {
     const std::string path = g_ProjectSettings.g_strProjPath;
@@ -577,6 +672,64 @@ const Row kRows[] = {
          EditControlWordProject(f, "uploaded.prj");
      },
      {"file/", "text/"}, {{"idb1/4/H0009", "Word|4|1|0|No|65535|"}}, false},
+
+    // The tag table: every way out keeps the project; only saved tags change it, and each
+    // cell that named a tag still names it (compared by the tag's name).
+    {"TagTableExitChangesNothing", TagProject, [](EntitySnapshot& f) { f.TagTable(TagTableExit); }, {}, {}},
+    {"TagTableEscapeChangesNothing", TagProject, [](EntitySnapshot& f) { f.TagTable(TagTableEscape); }, {}, {}},
+    {"TagTableCloseBoxChangesNothing", TagProject, [](EntitySnapshot& f) { f.TagTable(TagTableCloseBox); }, {}, {}},
+    {"TagTableSaveOfTheSameTagsChangesNothing", TagProject,
+     [](EntitySnapshot& f) {
+         f.TagTable([](ui::Dialog& d) {
+             TagTableSaveConfirm(d);
+             TagTableCloseBox(d);
+         });
+     },
+     {}, {}},
+    {"TagTableAddUnsavedChangesNothing", TagProject,
+     [](EntitySnapshot& f) {
+         f.TagTable([](ui::Dialog& d) {
+             EntitySnapshot::AddTag(d, "Delta", 1);
+             TagTableEscape(d);
+         });
+     },
+     {}, {}},
+    {"TagTableAddSavedAddsOneTag", TagProject,
+     [](EntitySnapshot& f) {
+         f.TagTable([](ui::Dialog& d) {
+             EntitySnapshot::AddTag(d, "Delta", 1);
+             TagTableSaveConfirm(d);
+             TagTableExit(d);
+         });
+     },
+     {"tag/Delta$", "unit/feature2/", "plc/2$", "file/modified"},
+     {{"tag/Delta", "I00000004|1|2"}, {"plc/2", "141,1,Ethernet IP,4"}, {"file/modified", "1"}}},
+    {"TagTableDeleteKeepsEveryCellOnItsTag", TagProject,
+     [](EntitySnapshot& f) {
+         DeleteTag(0, "Do you want to Delete the Selected Tag ?")(f);
+         const std::string path = g_ProjectSettings.g_strProjPath;
+         f.Save();
+         f.Close();
+         f.Reopen(path);
+     },
+     {"tag/", "unit/feature2/", "plc/2$", "text/modified"},
+     {{"tag/Beta", "S00000001|1|1"}, {"tag/Gamma", "S00000002|1|1"}, {"plc/2", "141,1,Ethernet IP,2"},
+      {"block/002", "1|Modbus RTU Master|1|H0002_1|Ethernet IP|2|tag Gamma_4|5|1||"}}},
+    {"TagTableDeleteOfANamedTagNamesAndEmptiesItsCells", TagProject,
+     DeleteTag(1, "The Tag \"Beta\" is named by block 1 Destination Address, the control word."),
+     {"tag/", "unit/feature2/", "plc/2$", "file/modified", "block/001", "setting/control word$"},
+     {{"block/001", "1|Modbus RTU Master|1|H0001|Ethernet IP|2||5|0||"}, {"setting/control word", "||10|9,1"},
+      {"setting/error bit 2", "tag Gamma|1,0"}}},
+    // Each project is checked against, and sends, its own tags, whichever confirmed last.
+    {"OpenAfterAProjectOfOneOtherTag", TagProject, OpenAfterOtherTags({{"Delta", 1}}, "I00000001"), {}, {}, false},
+    {"OpenAfterAProjectOfMoreTags", TagProject,
+     OpenAfterOtherTags({{"Xray", 0}, {"Yank", 0}, {"Zulu", 0}, {"Last", 0}}, "S00000004"), {}, {}, false},
+    {"UploadAfterAProjectOfOtherTagsIsTheProjectOfItsFile", DownloadedTagProject,
+     [](EntitySnapshot& f) {
+         OtherTagProject(f, {{"Delta", 1}}, "I00000001");
+         f.Upload("QVX-ENET");
+     },
+     {"file/", "text/"}, {}, false},
 };
 
 TEST_P(EntitySnapshot, OnlyWhatTheCommandIsForChanges) {

@@ -1,6 +1,7 @@
 // Every PLC definition file of the sample tree loads on both ports, and the lowest address
 // of every register type is found, validated, keyed and formatted back consistently.
 #include "editor/BlockCellEditBase.h"
+#include "model/ExtendedTables.h"
 #include "model/ProjectSettings.h"
 #include "model/RunTimeState.h"
 #include "plc/DefinitionFiles.h"
@@ -39,6 +40,15 @@ TEST(SampleTree, EveryPlcFileLoadsAndItsAddressesRoundTrip) {
     ASSERT_GE(products, 5);
     std::set<std::string> kindsSeen, radixSeen, markersSeen;
     int filesLoaded = 0;
+    // The registers of a tag PLC are the project's tags: one of each type.
+    struct TagsGo {
+        ~TagsGo() { g_EipTagTable = CEipTagTable(); }
+    } tagsGo;
+    const std::string letters = "SIDBARTCL";
+    for (size_t i = 0; i < letters.size(); ++i) {
+        g_EipTagTable.g_arrTagName.push_back("Tag" + std::to_string(i + 1));
+        g_EipTagTable.g_arrTagCode.push_back(letters.substr(i, 1) + "00000" + CPlcRegisterTables::FitStringToWidth(std::to_string(i + 1), 3));
+    }
     for (int n = 1; n <= products; ++n) {
         const std::string product = deffiles::ReadProductName(n);
         ASSERT_TRUE(platform::DirectoryExists(deffiles::ProductFolder(product))) << product;

@@ -104,6 +104,41 @@ inline std::string Hex(const std::string& bytes) {
     return out;
 }
 
+// A cell on a port whose registers are the project's EtherNet/IP tags, by the name of the
+// tag the unit gets it as (the code its address is sent as, in the tags sent with it):
+// "tag Beta", the bit after '_' kept; "tag -" for an address no tag holds. A tag's code
+// moves when a tag before it is deleted; the tag a cell names must not. Other cells as they are.
+inline std::string TagNamedCell(const std::string& cell, int port) {
+    const CPlcRegisterTables& t = g_PlcRegisterTables;
+    if ((port != 1 && port != 2) || !t.HoldsProjectTags(port) || cell.empty()) return cell;
+    const size_t bit = cell.find('_');
+    const std::string word = cell.substr(0, bit);
+    const std::string key = (port == 1 ? t.ParseAddressCom1(word) : t.ParseAddressCom2(word)).substr(0, 9);
+    const CEipTagTable& tags = g_EipTagTable;
+    std::string name = "-";
+    for (size_t i = 0; i < tags.g_arrTagCode.size() && i < tags.g_arrTagName.size(); ++i)
+        if (!key.empty() && tags.g_arrTagCode[i] == key) name = tags.g_arrTagName[i];
+    return "tag " + name + (bit == std::string::npos ? std::string() : cell.substr(bit));
+}
+
+// A block as the unit receives it, each register text of a tag by the tag's name.
+inline std::string UnitBlockRecord(const std::string& record) {
+    const CPlcRegisterTables& t = g_PlcRegisterTables;
+    const CEipTagTable& tags = g_EipTagTable;
+    const bool forward = record.size() > 2 && record[2] != 0;
+    std::string out;
+    size_t from = 0;
+    for (const auto& [offset, port] : {std::pair<size_t, int>{5, forward ? 1 : 2}, {17, forward ? 2 : 1}}) {
+        if (!t.HoldsProjectTags(port) || offset + 9 > record.size()) continue;
+        std::string name = "-";
+        for (size_t i = 0; i < tags.g_arrTagCode.size() && i < tags.g_arrTagName.size(); ++i)
+            if (tags.g_arrTagCode[i] == record.substr(offset, 9)) name = tags.g_arrTagName[i];
+        out += Hex(record.substr(from, offset - from)) + " [tag " + name + "] ";
+        from = offset + 9;
+    }
+    return out + Hex(record.substr(from));
+}
+
 inline ProjectSnapshot TakeProjectSnapshot(const std::string& windowTitle) {
     ProjectSnapshot m;
     // A key met twice (two rows of one node and start) keeps both: the second gets "#2".
@@ -130,9 +165,14 @@ inline ProjectSnapshot TakeProjectSnapshot(const std::string& windowTitle) {
             cell.erase(cell.find_last_not_of(' ') + 1);
         }
         row[kColWords] = std::to_string(std::atoi(row[kColWords].c_str()));
+        for (const auto& [plc, address] : {std::pair{kColSourcePlc, kColSourceAddr}, std::pair{kColDestPlc, kColDestAddr}}) {
+            const CPlcRegisterTables& t = g_PlcRegisterTables;
+            const int port = row[plc] == t.g_strPLC1Name ? 1 : row[plc] == t.g_strPLC2Name ? 2 : 0;
+            row[address] = TagNamedCell(row[address], port);
+        }
         std::snprintf(number, sizeof number, "%03zu", i + 1);
         put(std::string("block/") + number, join(row.begin() + 1, row.end()));
-        put(std::string("block/") + number + "/unit", Hex(BuildNewerBlockRecord(g_BlockListRows[i], links)));
+        put(std::string("block/") + number + "/unit", UnitBlockRecord(BuildNewerBlockRecord(g_BlockListRows[i], links)));
     }
     for (size_t i = 0; i < g_OlderBlockListRows.size(); ++i) {
         std::snprintf(number, sizeof number, "%03zu", i + 1);
@@ -156,8 +196,9 @@ inline ProjectSnapshot TakeProjectSnapshot(const std::string& windowTitle) {
             tags.g_arrTagCode[i] + '|' + std::to_string(tags.g_awTagSize[i]) + '|' + std::to_string(tags.g_abTagType[i]));
     const CRecipeTables& r = g_RecipeTables;
     for (size_t i = 0; i < r.g_arrRecipeAddr.size() && i < size_t(kMaxRecipeRows); ++i)
-        put("recipe/" + std::to_string(i + 1), std::to_string(r.g_abRecipePort[i]) + '|' + r.g_arrRecipeAddr[i] + '|' +
-                                                   at(r.g_arrRecipeRegCode, i) + '|' + std::to_string(r.g_awRecipeValue[i]) +
+        put("recipe/" + std::to_string(i + 1), std::to_string(r.g_abRecipePort[i]) + '|' +
+                                                   TagNamedCell(r.g_arrRecipeAddr[i], r.g_abRecipePort[i]) + '|' +
+                                                   TagNamedCell(at(r.g_arrRecipeRegCode, i), r.g_abRecipePort[i]) + '|' + std::to_string(r.g_awRecipeValue[i]) +
                                                    '|' + std::to_string(r.g_abRecipeCol1[i]) + ',' +
                                                    std::to_string(r.g_abRecipeCol2[i]));
     const CDefCommRegTables& d = g_DefCommRegs;
@@ -167,7 +208,7 @@ inline ProjectSnapshot TakeProjectSnapshot(const std::string& windowTitle) {
         const StringArray& words = port == 1 ? d.g_arrAttachRegWords1 : d.g_arrAttachRegWords2;
         const int on = port == 1 ? g_bAttachRegCom1 : g_bAttachRegCom2;
         for (size_t i = 0; on == 1 && i < stations.size(); ++i)
-            put("registers" + std::to_string(port) + '/' + stations[i], at(addr, i) + '|' + at(words, i));
+            put("registers" + std::to_string(port) + '/' + stations[i], TagNamedCell(at(addr, i), port) + '|' + at(words, i));
     }
     const CGeneralEntityTables& g = g_GeneralEntity;
     put("general/1", Hex(std::string(reinterpret_cast<const char*>(g.g_abExtSetup1), size_t(std::clamp(g.g_nExtSetupLen1, 0, 200)))));
@@ -204,11 +245,13 @@ inline ProjectSnapshot TakeProjectSnapshot(const std::string& windowTitle) {
     }
 
     const CProjectSettings& s = g_ProjectSettings;
-    put("setting/control word", s.g_strCtrlWordAddr + '|' + s.g_strCtrlWordShown + '|' + std::to_string(s.g_nCtrlWordSide) +
+    const int controlPort = s.g_nCtrlWordSide == 0 ? 1 : 2;
+    put("setting/control word", TagNamedCell(s.g_strCtrlWordAddr, controlPort) + '|' +
+                                    TagNamedCell(s.g_strCtrlWordShown, controlPort) + '|' + std::to_string(s.g_nCtrlWordSide) +
                                     std::to_string(s.g_bCtrlWordEnabled) + '|' + std::to_string(s.g_nCtrlWordStation) + ',' +
                                     std::to_string(s.g_nCtrlWordWords));
-    put("setting/error bit 1", s.g_strErrBitAddr1 + '|' + std::to_string(s.g_bErrBit1Enabled) + ',' + std::to_string(s.g_nErrBit1));
-    put("setting/error bit 2", s.g_strErrBitAddr2 + '|' + std::to_string(s.g_bErrBit2Enabled) + ',' + std::to_string(s.g_nErrBit2));
+    put("setting/error bit 1", TagNamedCell(s.g_strErrBitAddr1, 1) + '|' + std::to_string(s.g_bErrBit1Enabled) + ',' + std::to_string(s.g_nErrBit1));
+    put("setting/error bit 2", TagNamedCell(s.g_strErrBitAddr2, 2) + '|' + std::to_string(s.g_bErrBit2Enabled) + ',' + std::to_string(s.g_nErrBit2));
     for (int port = 0; port < 3; ++port) {
         std::string v;
         for (int x : s.g_anPortSettings[port]) v += std::to_string(x) + ',';

@@ -1,5 +1,5 @@
 // Writes the project image of a small QVX-ENET project (Modbus RTU Master on COM1,
-// Ethernet IP on COM2, one block on each tag of the shipped tag PLC) as the program's
+// Ethernet IP on COM2, the shipped tag PLC's five tags, one block on each) as the program's
 // compile writes it, to the path given. Usage: make-sample-project DIST-FOLDER OUTPUT.
 // The sample tree is copied first, so the tree itself is only read.
 #include <cstdio>
@@ -38,8 +38,19 @@ int main(int argc, char** argv) {
         ui::HeadlessBackend backend;
         backend.SetFailureHandler([](const std::string& what) { std::fprintf(stderr, "unexpected: %s\n", what.c_str()); });
         backend.Install();
-        // Configure Project of a tag PLC offers the tag table: the shipped tags stay.
-        backend.ExpectModal(IDD_EIP_TAG_TABLE, [](ui::Dialog& dlg) { dlg.UserClickButton(ui::IDCANCEL); });
+        // Configure Project of a tag PLC offers the tag table, empty: the project gets the
+        // shipped definition's five tags (name, position in the type list), saved.
+        backend.ExpectModal(IDD_EIP_TAG_TABLE, [](ui::Dialog& dlg) {
+            const std::pair<const char*, int> tags[] = {
+                {"MotorSpeed", 1}, {"LineStatus", 2}, {"RunCommand", 3}, {"Setpoint", 5}, {"BatchCount", 7}};
+            for (const auto& [name, type] : tags) {
+                dlg.Item(IDC_TAG_NAME).UserType(name);
+                dlg.Item<ui::ListControl>(IDC_TAG_TYPE).UserSelect(type);
+                dlg.UserClickButton(IDC_TAG_ADD);
+            }
+            dlg.UserClickButton(ui::IDOK);
+            dlg.UserClickButton(ui::IDCANCEL);
+        });
         auto frame = std::make_unique<CMainFrame>();
         frame->LoadFrame();
         if (!toolsupport::OpenProjectLevel(*frame, "QVX-ENET", 94, "Modbus RTU Master", "Ethernet IP")) {

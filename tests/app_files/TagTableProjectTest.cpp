@@ -1,0 +1,166 @@
+// The EtherNet/IP tag table with a project open, as the block check sees it: each project
+// is checked against, and sends, its own tags. Cells that name a tag are compared by the
+// tag's name.
+#include "app/InputViews.h"
+#include "app/MainFrame.h"
+#include "compiler/ProjectImage.h"
+#include "compiler/UploadDecode.h"
+#include "editor/NewBlockExView.h"
+#include "model/ExtendedTables.h"
+#include "model/ProjectSettings.h"
+#include "model/RunTimeState.h"
+#include "plc/PlcRegisterTables.h"
+#include "res/FrameResource.h"
+#include "res/TablesResource.h"
+#include "HeadlessUi.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Tag {
+    std::string name;
+    int type;  // position in the type list: 0 SINT, 1 INT
+};
+
+class TagTableProject : public ::testing::Test {
+protected:
+    testsupport::SampleTree tree;
+    testsupport::HeadlessUi ui;
+    std::unique_ptr<CMainFrame> frame;
+
+    void SetUp() override {
+        g_bProjectModified = g_bProjectSaved = g_bUntitled = 0;
+        g_bPrjFileLoaded = 0;
+        frame = std::make_unique<CMainFrame>();
+        ASSERT_TRUE(frame->LoadFrame());
+    }
+    void TearDown() override {
+        frame.reset();
+        g_PlcRegisterTables.ResetProject();
+        g_szProductName.clear();
+    }
+    static void Add(ui::Dialog& d, const Tag& tag) {
+        d.Item(IDC_TAG_NAME).UserType(tag.name);
+        d.Item<ui::ListControl>(IDC_TAG_TYPE).UserSelect(tag.type);
+        d.UserClickButton(IDC_TAG_ADD);
+    }
+    // A new QVX-ENET project, Modbus RTU Master / Ethernet IP, whose tag table gets the tags
+    // (Save, Confirm, Exit), and blocks from COM1 to the tags' codes.
+    void NewProject(const std::vector<Tag>& tags, const std::vector<std::string>& destinations) {
+        frame->CloseToProductLevel();
+        g_szProductName = g_szProductNameCopy = g_szProductPath = "QVX-ENET";
+        g_nDeviceId = g_nDeviceIdAlt = 94;
+        frame->GoToProtocolLevel();
+        auto* com1 = dynamic_cast<CProtocolView*>(frame->GetSplitter().GetPane(0, 0));
+        auto* com2 = dynamic_cast<CProtocolView*>(frame->GetSplitter().GetPane(0, 1));
+        ASSERT_TRUE(com1->Tree()->UserSelect(testsupport::FindTreeItem(*com1->Tree(), "Modbus RTU Master")));
+        ASSERT_TRUE(com2->Tree()->UserSelect(testsupport::FindTreeItem(*com2->Tree(), "Ethernet IP")));
+        ui.ExpectModal(IDD_EIP_TAG_TABLE, [&](ui::Dialog& d) {
+            EXPECT_EQ(d.Item<ui::ListView>(IDC_TAG_LIST).GetItemCount(), 0);  // a new project's table
+            for (const Tag& tag : tags) Add(d, tag);
+            d.UserClickButton(ui::IDOK);
+            d.UserClickButton(IDC_TAG_CONFIRM);
+            d.UserClickButton(ui::IDCANCEL);
+        });
+        ASSERT_TRUE(frame->UserCommand(ID_CONFIGURE_PROJECT));
+        ASSERT_NE(g_pNewBlockExView, nullptr);
+        for (size_t i = 0; i < destinations.size(); ++i) {
+            if (i > 0) ASSERT_TRUE(frame->UserCommand(ID_ADD_NEW_BLOCK));
+            const std::string cells[] = {"", "1", "Modbus RTU Master", "1", "H000" + std::to_string(i + 1),
+                                         "Ethernet IP", "2", destinations[i], "5"};
+            for (int c = 1; c <= kColRepeatCycle; ++c) ASSERT_TRUE(g_pNewBlockExView->SetCellText(int(i), c, cells[c]));
+        }
+    }
+    // The tag table of the open project, through its command: `step` ends it.
+    void TagTable(std::function<void(ui::Dialog&)> step) {
+        ui.ExpectModal(IDD_EIP_TAG_TABLE, std::move(step));
+        ASSERT_TRUE(frame->UserCommand(ID_TAG_TABLE));
+    }
+    std::string SaveAs(const std::string& name) {
+        const std::string path = tree.Path() + "QVX-ENET/Projects/" + name + ".prj";
+        EXPECT_TRUE(frame->Services().saveProject(true, path));
+        return path;
+    }
+    void Open(const std::string& path) {
+        frame->CloseToProductLevel();
+        ui.ClearRecords();
+        frame->LoadProjectFile(path);
+    }
+    // The tag a cell names, by its name, as the checks judge it and the unit gets it:
+    // "-" for an address no tag of the project holds, "refused" for a block the check refuses.
+    static std::string Named(const std::string& cell) {
+        const std::string key = g_PlcRegisterTables.ParseAddressCom2(cell.substr(0, cell.find('_'))).substr(0, 9);  // the image's
+        const StringArray& codes = g_EipTagTable.g_arrTagCode;
+        for (size_t i = 0; i < codes.size(); ++i)
+            if (!key.empty() && key == codes[i]) return g_EipTagTable.g_arrTagName[i];
+        return "-";
+    }
+    // Every cell that names a tag, by the tag's name, and whether each block passes.
+    static std::string TagCells() {
+        std::string out;
+        for (size_t r = 0; r < g_BlockListRows.size(); ++r)
+            out += Named(g_BlockListRows[r][kColDestAddr]) +
+                   (g_pNewBlockExView->CompileBlock(int(r)) == 0 ? " " : "(refused) ");
+        const CProjectSettings& s = g_ProjectSettings;
+        out += "cw:" + (s.g_bCtrlWordEnabled ? Named(s.g_strCtrlWordAddr) : std::string("off"));
+        out += " eb2:" + (s.g_bErrBit2Enabled ? Named(s.g_strErrBitAddr2) : std::string("off"));
+        return out;
+    }
+    // What the person sees of the PLC list of Ethernet IP: the register names.
+    static StringArray PlcList() { return g_PlcRegisterTables.g_arrPlc2RegName; }
+};
+
+const std::vector<Tag> kAlphaBetaGamma = {{"Alpha", 0}, {"Beta", 0}, {"Gamma", 0}};
+
+// What the block check makes of the cells (the snapshot rows of the tag table compare the
+// rest): a cell of a deleted tag is refused, and so is a tag only another project has,
+// whichever project confirmed its tags last; a project taken from a unit is checked against
+// the unit's tags.
+TEST_F(TagTableProject, TheCheckRefusesATagTheProjectDoesNotHave) {
+    NewProject(kAlphaBetaGamma, {"S00000002", "S00000003"});
+    const std::string a = SaveAs("A");
+    TagTable([&](ui::Dialog& d) {
+        ui.AnswerMessageBox(ui::IDOK, "The Tag \"Beta\" is named by block 1 Destination Address.");
+        d.Item<ui::ListView>(IDC_TAG_LIST).UserClickCell(1, 0);
+        d.UserClickButton(IDC_TAG_DELETE);
+        d.UserClickButton(ui::IDOK);
+        d.UserClickButton(ui::IDCANCEL);
+    });
+    EXPECT_EQ(TagCells(), "-(refused) Gamma cw:off eb2:off");
+
+    NewProject({{"Xray", 0}, {"Yank", 0}, {"Zulu", 0}, {"Last", 0}}, {"S00000004"});
+    SaveAs("B");
+    Open(a);
+    EXPECT_TRUE(ui.MessageBoxes().empty()) << ui.MessageBoxes().front().text;
+    EXPECT_EQ(PlcList(), (StringArray{"Alpha", "Beta", "Gamma"}));
+    EXPECT_EQ(TagCells(), "Beta Gamma cw:off eb2:off");
+    ASSERT_TRUE(g_pNewBlockExView->SetCellText(1, kColDestAddr, "S00000004"));
+    EXPECT_EQ(TagCells(), "Beta -(refused) cw:off eb2:off");
+    ASSERT_TRUE(g_pNewBlockExView->SetCellText(1, kColDestAddr, "S00000003"));
+
+    // The unit's image of A taken while B, which confirmed other tags, is open.
+    BlockLinks links;
+    ScanProjectBlocks(g_BlockListRows, links);
+    const std::string sent = ComposeDownloadImage(BuildNewerProjectImage(g_BlockListRows, links), "", "");
+    Open(tree.Path() + "QVX-ENET/Projects/B.prj");
+    struct Host : IUploadDecodeHost {
+        std::vector<std::string> texts;
+        int ShowMessage(const std::string& text, const std::string&, unsigned) override {
+            texts.push_back(text);
+            return ui::IDOK;
+        }
+    } host;
+    CUploadDecoder decoder(host);
+    const uint8_t drivers[5] = {101, 1, 141, 1, 0};
+    ASSERT_EQ(decoder.DecodeIdentities(drivers), 0);
+    decoder.DecodeSetup(reinterpret_cast<const uint8_t*>(sent.data()) + 100);
+    ASSERT_EQ(decoder.DecodeImage("\x1E" + sent.substr(298)), 0) << ::testing::PrintToString(host.texts);
+    ApplyUploadedProject(decoder.Result(), host);
+    g_pNewBlockExView->ShowProjectRows();
+    EXPECT_EQ(PlcList(), (StringArray{"Alpha", "Beta", "Gamma"}));
+    EXPECT_EQ(TagCells(), "Beta Gamma cw:off eb2:off");
+}
+
+}  // namespace
