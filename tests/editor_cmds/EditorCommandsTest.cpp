@@ -53,7 +53,7 @@ protected:
 
     void SetUp() override {
         StartFrame();
-        ConfigureS7();
+        Configure();
     }
     void StartFrame() {
         g_bProjectModified = g_bProjectSaved = g_bUntitled = 0;
@@ -79,9 +79,9 @@ protected:
     void PickProduct() {
         auto* products = dynamic_cast<CInputView2*>(frame->GetSplitter().GetPane(0, 0));
         ASSERT_NE(products, nullptr);
-        ASSERT_TRUE(products->Tree()->UserSelect(Find(*products->Tree(), "QVX-S7")));
+        ASSERT_TRUE(products->Tree()->UserSelect(Find(*products->Tree(), m_product)));
     }
-    void ConfigureS7(const char* plc2 = kPlc2) {
+    void Configure(const char* plc2 = kPlc2) {
         PickProduct();
         auto* com1 = dynamic_cast<CProtocolView*>(frame->GetSplitter().GetPane(0, 0));
         auto* com2 = dynamic_cast<CProtocolView*>(frame->GetSplitter().GetPane(0, 1));
@@ -131,17 +131,27 @@ protected:
         const ui::Rect cell = View().ControlToWindow(List(), List().GetSubItemRect(row, kColSourceAddr));
         return button->GetRect().top == cell.top && button->GetRect().right == cell.right;
     }
-    std::string ProjectPath(const std::string& name) const { return tree.Path() + "QVX-S7/Projects/" + name; }
+    std::string ProjectPath(const std::string& name) const { return tree.Path() + m_product + "/Projects/" + name; }
     // A new frame on QVX-S7 with the Modbus RTU Slave on COM2: the editor in slave mode, each
     // block from the slave port to the master.
     void RestartAsSlave() {
         TearDown();
         StartFrame();
-        ConfigureS7("Modbus RTU Slave");
+        Configure("Modbus RTU Slave");
         m_source = "Modbus RTU Slave";
         m_dest = kPlc1;
         m_destFormat = "H1%03d";
     }
+    // A new frame on another product, its COM2 PLC the blocks' destination.
+    void RestartOn(const char* product, const char* plc2, const char* destFormat) {
+        TearDown();
+        m_product = product;
+        m_dest = plc2;
+        m_destFormat = destFormat;
+        StartFrame();
+        Configure(plc2);
+    }
+    const char* m_product = "QVX-S7";
     const char* m_source = kPlc1;
     const char* m_dest = kPlc2;
     const char* m_destFormat = "N007:%03d";
@@ -579,7 +589,7 @@ TEST_F(Commands, CloseOfANewProjectAnsweredCancelNoAndYes) {
 
     // No: nothing written, the product level.
     const std::vector<std::string> files = platform::ListDirectory(ProjectPath(""));
-    ConfigureS7();
+    Configure();
     MakeBlocks(2);
     ui.AnswerMessageBox(ui::IDNO);
     ASSERT_TRUE(Run(ID_FILE_CLOSE_PROJECT));
@@ -826,110 +836,164 @@ bool OnlyTheKeysRowHolds(const std::vector<IdbPaneRow>& rows, const IdbPaneRow& 
     return found;
 }
 
-// Yes picked in a COM2 row's Skip on Comm.Fail, or 4321 typed in a COM1 row's Fail Value, and
-// the editor left open (no Enter). Whatever the person does next, the value goes into the row the
-// editor was opened on (node 4 at H0011, node 2 at N009:010), on screen, in the files, in what is
-// sent; every other row keeps its own, and the other port's image keeps its rows.
+// Yes picked in a row's Skip on Comm.Fail, or 4321 typed in its Fail Value, and the editor left
+// open (no Enter). Whatever the person does next, the value goes into the row the editor was
+// opened on (block 2's: node 4 at H0011 on COM1; on COM2 node 2 at N009:010, or node 5 at WW020
+// on the HTTP Data Server), on screen, in the files, in what is sent; every other row keeps its
+// own, and the other port's image keeps its rows. Closing an edited project lands the value only
+// when the person answers Yes to saving it.
 TEST_F(Commands, AnOpenDatabaseEditorStoresIntoItsOwnRowWhateverComesNext) {
-    MakeBlocks(3);
-    const char* dests[] = {"N007:000", "N009:010", "N010:000"};
-    for (int r = 0; r < 3; ++r) {
-        View().SetCellText(r, kColSourceId, std::to_string(2 + 2 * r));
-        View().SetCellText(r, kColDestAddr, dests[r]);
-    }
-    const std::string path = ProjectPath("open.prj");
-    ui.AnswerFileDialog(path);
-    ASSERT_TRUE(Run(ID_FILE_SAVE_PROJECT));
-    ASSERT_EQ(g_pDBView1->GetRows().size(), 3u);
-    ASSERT_EQ(g_pDBView2->GetRows().size(), 3u);
-    const IdbPaneRow keys[2] = {g_pDBView1->GetRows()[1], g_pDBView2->GetRows()[1]};
-    std::vector<std::pair<std::string, std::string>> saved;
-    for (const char* name : {".prj", "_IDB1.hex", "_IDB2.hex"})
-        saved.emplace_back(name, tree.Read(std::string("QVX-S7/Projects/open") + name));
-    // The same rows as the images hold them (the address in the unit's form).
-    auto imageRows = [](const std::string& bytes, int port) { return DecodeIdbImage(bytes, port, false, ""); };
-    const IdbPaneRow sentKeys[2] = {imageRows(saved[1].second, 1).at(1), imageRows(saved[2].second, 2).at(1)};
+    struct Project {
+        const char* product;
+        const char* plc2;
+        const char* destFormat;
+        const char* destIds[3];
+        const char* dests[3];
+        int moveCol;  // the COM2 cell and text that move block 1 to the end of the COM2 rows
+        const char* moveText;
+    };
+    const Project projects[] = {
+        {"QVX-S7", kPlc2, "N007:%03d", {"2", "2", "2"}, {"N007:000", "N009:010", "N010:000"}, kColDestAddr, "N11:0"},
+        {"QVX-ENET2", "HTTP Data Server", "WW%03d", {"3", "5", "7"}, {"WW010", "WW020", "WW030"}, kColDestId, "9"},
+    };
+    for (const Project& project : projects) {
+        SCOPED_TRACE(project.product);
+        if (m_product != std::string(project.product)) RestartOn(project.product, project.plc2, project.destFormat);
+        MakeBlocks(3);
+        for (int r = 0; r < 3; ++r) {
+            View().SetCellText(r, kColSourceId, std::to_string(2 + 2 * r));
+            View().SetCellText(r, kColDestId, project.destIds[r]);
+            View().SetCellText(r, kColDestAddr, project.dests[r]);
+        }
+        const std::string path = ProjectPath("open.prj"), folder = m_product + std::string("/Projects/open");
+        ui.AnswerFileDialog(path);
+        ASSERT_TRUE(Run(ID_FILE_SAVE_PROJECT));
+        ASSERT_EQ(g_pDBView1->GetRows().size(), 3u);
+        ASSERT_EQ(g_pDBView2->GetRows().size(), 3u);
+        const IdbPaneRow keys[2] = {g_pDBView1->GetRows()[1], g_pDBView2->GetRows()[1]};
+        EXPECT_EQ(keys[1][kIdbColNode], project.destIds[1]);
+        std::vector<std::pair<std::string, std::string>> saved;
+        for (const char* name : {".prj", "_IDB1.hex", "_IDB2.hex"}) saved.emplace_back(name, tree.Read(folder + name));
+        // The same rows as the images hold them (the address in the unit's form).
+        auto imageRows = [](const std::string& bytes, int port) { return DecodeIdbImage(bytes, port, false, ""); };
+        const IdbPaneRow sentKeys[2] = {imageRows(saved[1].second, 1).at(1), imageRows(saved[2].second, 2).at(1)};
 
-    enum Step { kClickThenRemove, kRemove, kCellEditMovingRows, kSaveKey, kDownloadKey, kClose, kExit };
-    const Step steps[] = {kClickThenRemove, kRemove, kCellEditMovingRows, kSaveKey, kDownloadKey, kClose, kExit};
-    for (const Step step : steps) {
-        for (const int port : {1, 2}) {
-            SCOPED_TRACE("step " + std::to_string(step) + ", COM" + std::to_string(port));
-            for (const auto& [name, bytes] : saved) tree.Write("QVX-S7/Projects/open" + name, bytes);
-            if (!frame->IsLive()) {
-                StartFrame();
-                PickProduct();
-            }
-            frame->LoadProjectFile(path);
-            ASSERT_NE(g_pNewBlockExView, nullptr);
-            ui.ClearRecords();
-            IdbPane* pane = port == 1 ? static_cast<IdbPane*>(g_pDBView1) : static_cast<IdbPane*>(g_pDBView2);
-            const int col = port == 1 ? kIdbColFailValue : kIdbColSkipOnFail;
-            const std::string value = port == 1 ? "4321" : "Yes", others = port == 1 ? "65535" : "No";
-            ASSERT_TRUE(pane->List().UserClickCell(1, col));
-            if (port == 1) ASSERT_TRUE(pane->EditCellEditor().Control()->UserType(value));
-            else ASSERT_TRUE(pane->ComboCell().Control()->UserSelect(0));
-
-            std::array<std::string, 2> sent;
-            switch (step) {
-                case kClickThenRemove:
-                    Select(0);
-                    ASSERT_TRUE(Run(ID_REMOVE_BLOCK));
-                    break;
-                case kRemove:  // selected without a click, then the editor's own handler
-                    List().SetItemSelected(0, true);
-                    View().OnRemoveBlock();
-                    break;
-                case kCellEditMovingRows: {  // block 1 goes to the end of the port's rows
-                    ASSERT_TRUE(List().UserClickCell(0, port == 1 ? kColSourceId : kColDestAddr));
-                    ui::Control* edit = View().GetDlgItem(IDC_NEW_CELL_EDIT);
-                    ASSERT_NE(edit, nullptr);
-                    ASSERT_TRUE(edit->UserType(port == 1 ? "8" : "N11:0"));
-                    ASSERT_TRUE(edit->UserKey(ui::VK_RETURN));
-                    break;
+        enum Step {
+            kClickThenRemove, kRemove, kCellEditMovingRows, kSaveKey, kDownloadKey, kClose, kClickThenClose,
+            kEditedClickThenCloseYes, kEditedClickThenCloseNo, kExit
+        };
+        const Step steps[] = {kClickThenRemove, kRemove, kCellEditMovingRows,      kSaveKey,
+                              kDownloadKey,     kClose,  kClickThenClose,          kEditedClickThenCloseYes,
+                              kEditedClickThenCloseNo,   kExit};
+        for (const Step step : steps) {
+            // Each pane's row 2, a Fail Value typed or Yes picked in Skip on Comm.Fail.
+            for (const auto& [port, typed] : {std::pair{1, true}, {2, false}, {1, false}, {2, true}}) {
+                SCOPED_TRACE("step " + std::to_string(step) + ", COM" + std::to_string(port) +
+                             (typed ? ", typed" : ", picked"));
+                for (const auto& [name, bytes] : saved) tree.Write(folder + name, bytes);
+                if (!frame->IsLive()) {
+                    StartFrame();
+                    PickProduct();
                 }
-                case kSaveKey:
-                    frame->UserAccelerator(ui::FCONTROL, 'S');
-                    break;
-                case kDownloadKey:
-                    ui.ExpectModal(IDD_TRANSFER_TASKS, [&](ui::Dialog& d) {
-                        // What the download sends: the images derived anew for a modified
-                        // project, else those the project keeps.
-                        auto& dialog = static_cast<CTransferTasksDlg&>(d);
-                        CompiledProject compiled;
-                        if (g_bProjectModified == 1) dialog.m_rebuildIdbImages(sent);
-                        else if (dialog.Tasks().ReadIdbImages(compiled)) sent = {compiled.idb[0], compiled.idb[1]};
-                        d.UserClickButton(ui::IDCANCEL);
-                    });
-                    frame->UserAccelerator(ui::FCONTROL, 'D');
-                    EXPECT_TRUE(OnlyTheKeysRowHolds(imageRows(sent[size_t(port - 1)], port), sentKeys[port - 1], col,
-                                                    value, others));
-                    break;
-                case kClose:
-                    ASSERT_TRUE(Run(ID_FILE_CLOSE_PROJECT));
-                    break;
-                case kExit:
-                    ASSERT_TRUE(Run(ID_APP_EXIT));
-                    break;
-            }
-            EXPECT_TRUE(ui.MessageBoxes().empty()) << LastBox();
-            // Saved, or opened again after the close.
-            if (!frame->IsLive()) {
-                StartFrame();
-                PickProduct();
-            }
-            if (g_pNewBlockExView) ASSERT_TRUE(Run(ID_FILE_SAVE_PROJECT));
-            else frame->LoadProjectFile(path);
-            ASSERT_NE(g_pNewBlockExView, nullptr);
-            for (int p : {1, 2}) {
-                SCOPED_TRACE("COM" + std::to_string(p));
-                IdbPane* shown = p == 1 ? static_cast<IdbPane*>(g_pDBView1) : static_cast<IdbPane*>(g_pDBView2);
-                const std::vector<IdbPaneRow> rows = imageRows(tree.Read("QVX-S7/Projects/open_IDB" + std::to_string(p) + ".hex"), p);
-                EXPECT_GE(rows.size(), 2u);
-                // The other port's rows all keep theirs (no row is the key's there).
-                const std::string expected = p == port ? value : others;
-                EXPECT_EQ(OnlyTheKeysRowHolds(shown->GetRows(), keys[port - 1], col, expected, others), p == port);
-                EXPECT_EQ(OnlyTheKeysRowHolds(rows, sentKeys[port - 1], col, expected, others), p == port);
+                frame->LoadProjectFile(path);
+                ASSERT_NE(g_pNewBlockExView, nullptr);
+                if (step == kEditedClickThenCloseYes || step == kEditedClickThenCloseNo) {
+                    // A block edit not saved yet: Close asks.
+                    ASSERT_TRUE(List().UserClickCell(2, kColComment));
+                    ASSERT_TRUE(View().GetDlgItem(IDC_NEW_CELL_EDIT)->UserType("edited"));
+                    ASSERT_TRUE(View().GetDlgItem(IDC_NEW_CELL_EDIT)->UserKey(ui::VK_RETURN));
+                    ASSERT_EQ(g_bProjectModified, 1);
+                }
+                ui.ClearRecords();
+                IdbPane* pane = port == 1 ? static_cast<IdbPane*>(g_pDBView1) : static_cast<IdbPane*>(g_pDBView2);
+                const int col = typed ? kIdbColFailValue : kIdbColSkipOnFail;
+                const std::string value = typed ? "4321" : "Yes", others = typed ? "65535" : "No";
+                ASSERT_TRUE(pane->List().UserClickCell(1, col));
+                if (typed) ASSERT_TRUE(pane->EditCellEditor().Control()->UserType(value));
+                else ASSERT_TRUE(pane->ComboCell().Control()->UserSelect(0));
+
+                std::array<std::string, 2> sent;
+                switch (step) {
+                    case kClickThenRemove:
+                        Select(0);
+                        ASSERT_TRUE(Run(ID_REMOVE_BLOCK));
+                        break;
+                    case kRemove:  // selected without a click, then the editor's own handler
+                        List().SetItemSelected(0, true);
+                        View().OnRemoveBlock();
+                        break;
+                    case kCellEditMovingRows: {  // block 1 goes to the end of the port's rows
+                        ASSERT_TRUE(List().UserClickCell(0, port == 1 ? kColSourceId : project.moveCol));
+                        ui::Control* edit = View().GetDlgItem(IDC_NEW_CELL_EDIT);
+                        ASSERT_NE(edit, nullptr);
+                        ASSERT_TRUE(edit->UserType(port == 1 ? "8" : project.moveText));
+                        ASSERT_TRUE(edit->UserKey(ui::VK_RETURN));
+                        break;
+                    }
+                    case kSaveKey:
+                        frame->UserAccelerator(ui::FCONTROL, 'S');
+                        break;
+                    case kDownloadKey:
+                        ui.ExpectModal(IDD_TRANSFER_TASKS, [&](ui::Dialog& d) {
+                            // What the download sends: the images derived anew for a modified
+                            // project, else those the project keeps.
+                            auto& dialog = static_cast<CTransferTasksDlg&>(d);
+                            CompiledProject compiled;
+                            if (g_bProjectModified == 1) dialog.m_rebuildIdbImages(sent);
+                            else if (dialog.Tasks().ReadIdbImages(compiled)) sent = {compiled.idb[0], compiled.idb[1]};
+                            d.UserClickButton(ui::IDCANCEL);
+                        });
+                        frame->UserAccelerator(ui::FCONTROL, 'D');
+                        EXPECT_TRUE(OnlyTheKeysRowHolds(imageRows(sent[size_t(port - 1)], port), sentKeys[port - 1],
+                                                        col, value, others));
+                        break;
+                    case kClose:
+                        ASSERT_TRUE(Run(ID_FILE_CLOSE_PROJECT));
+                        break;
+                    case kClickThenClose:
+                        Select(0);
+                        ASSERT_TRUE(Run(ID_FILE_CLOSE_PROJECT));
+                        break;
+                    case kEditedClickThenCloseYes:
+                    case kEditedClickThenCloseNo:
+                        Select(0);
+                        ui.ClearRecords();
+                        ui.AnswerMessageBox(step == kEditedClickThenCloseYes ? ui::IDYES : ui::IDNO,
+                                            "Do you want to save project?");
+                        ASSERT_TRUE(Run(ID_FILE_CLOSE_PROJECT));
+                        ASSERT_EQ(g_pNewBlockExView, nullptr);
+                        ASSERT_EQ(ui.MessageBoxes().size(), 1u);
+                        ui.ClearRecords();
+                        break;
+                    case kExit:
+                        ASSERT_TRUE(Run(ID_APP_EXIT));
+                        break;
+                }
+                EXPECT_TRUE(ui.MessageBoxes().empty()) << LastBox();
+                // Saved, or opened again after the close.
+                if (!frame->IsLive()) {
+                    StartFrame();
+                    PickProduct();
+                }
+                if (g_pNewBlockExView) ASSERT_TRUE(Run(ID_FILE_SAVE_PROJECT));
+                else frame->LoadProjectFile(path);
+                ASSERT_NE(g_pNewBlockExView, nullptr);
+                const bool lands = step != kEditedClickThenCloseNo;
+                if (!lands)
+                    for (const auto& [name, bytes] : saved) EXPECT_EQ(tree.Read(folder + name), bytes) << name;
+                const size_t count = step == kClickThenRemove || step == kRemove ? 2 : 3;
+                for (int p : {1, 2}) {
+                    SCOPED_TRACE("COM" + std::to_string(p));
+                    IdbPane* shown = p == 1 ? static_cast<IdbPane*>(g_pDBView1) : static_cast<IdbPane*>(g_pDBView2);
+                    const std::vector<IdbPaneRow> rows =
+                        imageRows(tree.Read(folder + "_IDB" + std::to_string(p) + ".hex"), p);
+                    EXPECT_EQ(rows.size(), count);
+                    EXPECT_EQ(shown->GetRows().size(), count);
+                    // The other port's rows all keep theirs (no row is the key's there).
+                    const std::string expected = p == port && lands ? value : others;
+                    EXPECT_EQ(OnlyTheKeysRowHolds(shown->GetRows(), keys[port - 1], col, expected, others), p == port);
+                    EXPECT_EQ(OnlyTheKeysRowHolds(rows, sentKeys[port - 1], col, expected, others), p == port);
+                }
             }
         }
     }
