@@ -3,8 +3,6 @@
 // tag's name.
 #include "app/InputViews.h"
 #include "app/MainFrame.h"
-#include "compiler/ProjectImage.h"
-#include "compiler/UploadDecode.h"
 #include "editor/NewBlockExView.h"
 #include "model/ExtendedTables.h"
 #include "model/ProjectSettings.h"
@@ -115,9 +113,8 @@ protected:
 const std::vector<Tag> kAlphaBetaGamma = {{"Alpha", 0}, {"Beta", 0}, {"Gamma", 0}};
 
 // What the block check makes of the cells (the snapshot rows of the tag table compare the
-// rest): a cell of a deleted tag is refused, and so is a tag only another project has,
-// whichever project confirmed its tags last; a project taken from a unit is checked against
-// the unit's tags.
+// rest, an upload among them): a cell of a deleted tag is refused, and so is a tag only
+// another project has, whichever project confirmed its tags last.
 TEST_F(TagTableProject, TheCheckRefusesATagTheProjectDoesNotHave) {
     NewProject(kAlphaBetaGamma, {"S00000002", "S00000003"});
     const std::string a = SaveAs("A");
@@ -138,29 +135,6 @@ TEST_F(TagTableProject, TheCheckRefusesATagTheProjectDoesNotHave) {
     EXPECT_EQ(TagCells(), "Beta Gamma cw:off eb2:off");
     ASSERT_TRUE(g_pNewBlockExView->SetCellText(1, kColDestAddr, "S00000004"));
     EXPECT_EQ(TagCells(), "Beta -(refused) cw:off eb2:off");
-    ASSERT_TRUE(g_pNewBlockExView->SetCellText(1, kColDestAddr, "S00000003"));
-
-    // The unit's image of A taken while B, which confirmed other tags, is open.
-    BlockLinks links;
-    ScanProjectBlocks(g_BlockListRows, links);
-    const std::string sent = ComposeDownloadImage(BuildNewerProjectImage(g_BlockListRows, links), "", "");
-    Open(tree.Path() + "QVX-ENET/Projects/B.prj");
-    struct Host : IUploadDecodeHost {
-        std::vector<std::string> texts;
-        int ShowMessage(const std::string& text, const std::string&, unsigned) override {
-            texts.push_back(text);
-            return ui::IDOK;
-        }
-    } host;
-    CUploadDecoder decoder(host);
-    const uint8_t drivers[5] = {101, 1, 141, 1, 0};
-    ASSERT_EQ(decoder.DecodeIdentities(drivers), 0);
-    decoder.DecodeSetup(reinterpret_cast<const uint8_t*>(sent.data()) + 100);
-    ASSERT_EQ(decoder.DecodeImage("\x1E" + sent.substr(298)), 0) << ::testing::PrintToString(host.texts);
-    ApplyUploadedProject(decoder.Result(), host);
-    g_pNewBlockExView->ShowProjectRows();
-    EXPECT_EQ(PlcList(), (StringArray{"Alpha", "Beta", "Gamma"}));
-    EXPECT_EQ(TagCells(), "Beta Gamma cw:off eb2:off");
 }
 
 }  // namespace
