@@ -11,6 +11,7 @@
 #include "res/FrameResource.h"
 #include "res/TablesResource.h"
 #include "HeadlessUi.h"
+#include "ProjectFingerprint.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -89,11 +90,8 @@ protected:
     // The tag a cell names, by its name, as the checks judge it and the unit gets it:
     // "-" for an address no tag of the project holds, "refused" for a block the check refuses.
     static std::string Named(const std::string& cell) {
-        const std::string key = g_PlcRegisterTables.ParseAddressCom2(cell.substr(0, cell.find('_'))).substr(0, 9);  // the image's
-        const StringArray& codes = g_EipTagTable.g_arrTagCode;
-        for (size_t i = 0; i < codes.size(); ++i)
-            if (!key.empty() && key == codes[i]) return g_EipTagTable.g_arrTagName[i];
-        return "-";
+        return testsupport::TagNameOfCode(
+            g_PlcRegisterTables.ParseAddressCom2(cell.substr(0, cell.find('_'))).substr(0, 9));  // the image's
     }
     // Every cell that names a tag, by the tag's name, and whether each block passes.
     static std::string TagCells() {

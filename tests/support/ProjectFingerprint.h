@@ -104,6 +104,14 @@ inline std::string Hex(const std::string& bytes) {
     return out;
 }
 
+// The name of the project's tag with the code the unit gets ("S00000002"); "-" for none.
+inline std::string TagNameOfCode(const std::string& code) {
+    const CEipTagTable& tags = g_EipTagTable;
+    for (size_t i = 0; !code.empty() && i < tags.g_arrTagCode.size() && i < tags.g_arrTagName.size(); ++i)
+        if (tags.g_arrTagCode[i] == code) return tags.g_arrTagName[i];
+    return "-";
+}
+
 // A cell on a port whose registers are the project's EtherNet/IP tags, by the name of the
 // tag the unit gets it as (the code its address is sent as, in the tags sent with it):
 // "tag Beta", the bit after '_' kept; "tag -" for an address no tag holds. A tag's code
@@ -114,26 +122,18 @@ inline std::string TagNamedCell(const std::string& cell, int port) {
     const size_t bit = cell.find('_');
     const std::string word = cell.substr(0, bit);
     const std::string key = (port == 1 ? t.ParseAddressCom1(word) : t.ParseAddressCom2(word)).substr(0, 9);
-    const CEipTagTable& tags = g_EipTagTable;
-    std::string name = "-";
-    for (size_t i = 0; i < tags.g_arrTagCode.size() && i < tags.g_arrTagName.size(); ++i)
-        if (!key.empty() && tags.g_arrTagCode[i] == key) name = tags.g_arrTagName[i];
-    return "tag " + name + (bit == std::string::npos ? std::string() : cell.substr(bit));
+    return "tag " + TagNameOfCode(key) + (bit == std::string::npos ? std::string() : cell.substr(bit));
 }
 
 // A block as the unit receives it, each register text of a tag by the tag's name.
 inline std::string UnitBlockRecord(const std::string& record) {
     const CPlcRegisterTables& t = g_PlcRegisterTables;
-    const CEipTagTable& tags = g_EipTagTable;
     const bool forward = record.size() > 2 && record[2] != 0;
     std::string out;
     size_t from = 0;
     for (const auto& [offset, port] : {std::pair<size_t, int>{5, forward ? 1 : 2}, {17, forward ? 2 : 1}}) {
         if (!t.HoldsProjectTags(port) || offset + 9 > record.size()) continue;
-        std::string name = "-";
-        for (size_t i = 0; i < tags.g_arrTagCode.size() && i < tags.g_arrTagName.size(); ++i)
-            if (tags.g_arrTagCode[i] == record.substr(offset, 9)) name = tags.g_arrTagName[i];
-        out += Hex(record.substr(from, offset - from)) + " [tag " + name + "] ";
+        out += Hex(record.substr(from, offset - from)) + " [tag " + TagNameOfCode(record.substr(offset, 9)) + "] ";
         from = offset + 9;
     }
     return out + Hex(record.substr(from));
