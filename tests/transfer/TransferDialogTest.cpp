@@ -276,12 +276,10 @@ TEST_F(TransferDialogTest, DatabaseImagesAreRebuiltWhenTheProjectOrTheControlWor
             d.UserClickButton(ui::IDCANCEL);
         });
         ui.AnswerMessageBox(ui::IDOK, "Data will be overwritten.");
-        if (c.modified) ui.AnswerMessageBox(ui::IDNO, "Download completed.");
+        // Not derived anew, the rows the panes hold are sent: the download completes either way.
+        ui.AnswerMessageBox(ui::IDNO, "Download completed.");
         dlg.DoModal();
         EXPECT_EQ(rebuilds, c.rebuilds) << "modified " << c.modified << ", control word " << c.confirmed;
-        // A project that is not modified has no images beside an untitled file: the unit is left
-        // waiting for a record until it gives up.
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
         Settle();
     }
     g_bCtrlWordConfirmed = 0;
