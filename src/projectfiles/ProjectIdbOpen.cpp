@@ -123,7 +123,8 @@ int LoadProjectIdbImages(const BlockRows& blocks) {
         std::vector<std::string> lines;
         std::vector<IdbPaneRow> used = loaded[port - 1];
         if (held != from.size()) {
-            lines.push_back(platform::Format("it holds %zu rows where the blocks derive %zu", held, from.size()));
+            lines.push_back(platform::Format("it holds %zu row%s where the blocks derive %zu", held,
+                                             held == 1 ? "" : "s", from.size()));
             used = from;
         } else {
             for (size_t r = 0; r < held; ++r) {
