@@ -749,6 +749,9 @@ TEST_F(Files, EveryByteOfTheInternalDatabasesIsShownAndSentOrNamed) {
             EXPECT_NE(said.find(c.named), std::string::npos) << said;
             EXPECT_EQ(IdbImagesOfRows(), (std::array<std::string, 2>{sound[0], sound[1]}));
             EXPECT_EQ(g_IdbPaneRows[0][0][kIdbColFailValue], "1234");
+            // Saved, the file holds what was shown.
+            ASSERT_TRUE(frame->UserCommand(ID_FILE_SAVE_PROJECT));
+            EXPECT_EQ(tree.Read(folder + "dmg_IDB" + std::to_string(c.port) + ".hex"), sound[c.port - 1]);
         }
         for (int port : {1, 2}) {
             const std::string& good = sound[port - 1];
