@@ -111,7 +111,7 @@ int LoadProjectIdbImages(const BlockRows& blocks) {
         std::vector<IdbPaneRow>& rows = g_IdbPaneRows[port - 1];
         const std::vector<IdbPaneRow>& from = derived[port - 1];
         std::string stored;
-        if (!ReadStored(port, stored) || (stored.size() - (stored.empty() ? 0 : 1)) / kIdbRowSize != loaded[port - 1].size()) {
+        if (!ReadStored(port, stored)) {
             // Unreadable (its message came with the load): the rows are those the blocks derive.
             rows = from;
             replaced = true;
@@ -119,10 +119,10 @@ int LoadProjectIdbImages(const BlockRows& blocks) {
             else g_bIdb2Edited = 1;
             continue;
         }
-        const size_t held = loaded[port - 1].size();
+        const size_t held = stored.empty() ? 0 : (stored.size() - 1) / kIdbRowSize;
         std::vector<std::string> lines;
         std::vector<IdbPaneRow> used = loaded[port - 1];
-        if (held != from.size()) {
+        if (held != from.size() || held != used.size()) {
             lines.push_back(platform::Format("it holds %zu row%s where the blocks derive %zu", held,
                                              held == 1 ? "" : "s", from.size()));
             used = from;
