@@ -40,6 +40,7 @@
 #include "tables/DBViewClass2.h"
 #include "app/PortSettingsWiring.h"
 #include "projectfiles/ProjectIdb.h"
+#include "projectfiles/ProjectIdbOpen.h"
 #include "app/TableScreens.h"
 #include "model/TableResets.h"
 #include "ui/Backend.h"
@@ -153,7 +154,7 @@ CMainFrame::CMainFrame() {
     SetBlockEditorHost(this);
     ui::SetFrameHost(this);
     m_services.loadNewerProject = [this](const std::string& path) { LoadProjectFile(path); };
-    m_services.loadIdbImages = [] { LoadIdbImages(); };
+    m_services.loadIdbImages = [] { LoadProjectIdbImages(g_BlockListRows); };
     m_services.controlWordDialog = [](bool newer, int mode) { RunControlWordDialog(newer, mode); };
     // The block list's context menu shows where the window system can show one.
     if (!g_NewBlockExServices.trackPopupMenu)

@@ -14,6 +14,7 @@
 #include "compiler/ProjectImage.h"
 #include "plc/DefinitionFiles.h"
 #include "plc/PlcRegisterTables.h"
+#include "projectfiles/ProjectIdbOpen.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
 #include "platform/Text.h"
@@ -659,6 +660,11 @@ CTransferTasksDlg::ProjectEnd CTransferTasksDlg::RunProjectTask() {
     if (idbCompiled) {
         compiled.idb[0] = idb[0];
         compiled.idb[1] = idb[1];
+    } else if (g_nDeviceId != kThreePortProduct) {
+        // The rows the panes show, not the files as they lie on disk.
+        const std::array<std::string, 2> shown = IdbImagesOfRows();
+        compiled.idb[0] = shown[0];
+        compiled.idb[1] = shown[1];
     } else if (!m_tasks.ReadIdbImages(compiled)) {  // the images the project keeps
         MarkLine(5, LineState::Failed, IDB_STATUS_FAILURE);
         g_nDownloadResult = -1;

@@ -308,6 +308,8 @@ void WriteIdbImages(std::array<std::string, 2>* written) {
     }
 }
 
+void CaptureIdbChoices() { CaptureChoices(); }
+
 void BuildIdbImage(const BlockRows& rows, std::array<std::string, 2>* written) {
     IdbRowsChanging();
     CaptureChoices();

@@ -29,6 +29,8 @@ void FillIdbViews();
 // else the project's pair) and keeps each row's choices for the next derivation. With
 // `written`, the bytes of the COM1 and COM2 images are kept there too.
 void WriteIdbImages(std::array<std::string, 2>* written = nullptr);
+// What the rows hold now becomes the choices the next derivation keeps.
+void CaptureIdbChoices();
 // FillBlockTables, FillIdbViews, WriteIdbImages.
 void BuildIdbImage(const BlockRows& rows, std::array<std::string, 2>* written = nullptr);
 // Reads the image files (the upload's working pair while g_bIdbModified is 1, else the

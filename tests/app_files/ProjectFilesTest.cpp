@@ -7,6 +7,8 @@
 #include "projectfiles/ProjectFileReader.h"
 #include "projectfiles/ProjectFileSections.h"
 #include "projectfiles/ProjectFileWriter.h"
+#include "projectfiles/ProjectIdb.h"
+#include "projectfiles/ProjectIdbOpen.h"
 #include "model/ProjectSettings.h"
 #include "model/RunTimeState.h"
 #include "app/RecentProjects.h"
@@ -659,6 +661,132 @@ TEST_F(Files, EveryCountOneOffIsNamedAndTheFileNotOpened) {
         EXPECT_EQ(g_ProjectSettings.g_strProjTitle, "Version A");
     }
     EXPECT_EQ(g_RecipeTables.g_arrRecipeAddr, (StringArray{"R\xB9"}));
+}
+
+// The internal databases beside a saved project, changed byte by byte (each row and the
+// count of both files): the open names the file and the row that is not what the blocks
+// derive, and the derived row, with the settings the file holds, is shown and sent; a byte
+// that opens without a word is a setting the pane shows and the unit gets. QVX-S7 with
+// registers on both ports; QVX-300 with J1939 parameter groups on COM2, one of variable length.
+TEST_F(Files, EveryByteOfTheInternalDatabasesIsShownAndSentOrNamed) {
+    struct Block {
+        const char *words, *station, *from, *node, *to;
+    };
+    struct Case {
+        int port;
+        size_t at;
+        int value;
+        const char* named;  // the row's line of the message
+    };
+    const struct Project {
+        const char *product, *plc1, *plc2;
+        unsigned deviceId;
+        Block blocks[2];
+        Case cases[3];
+    } projects[] = {
+        {"QVX-S7", "Modbus RTU Master", "DF1 Full Duplex", 82,
+         {{"11", "1", "H0001", "2", "N007:000"}, {"2", "3", "H0101", "2", "N007:020"}},
+         {{1, 0, 48, "row 1: node 48 where the blocks derive 1."},
+          {1, 1, 'I', "row 1: address I0001**** where the blocks derive H0001****."},
+          {1, 11, 1, "row 1: words 1 where the blocks derive 11."}}},
+        {"QVX-300", "Modbus RTU Master", "J1939 Node", 83,
+         {{"2", "1", "H0001", "3", "P0:00/FECA"}, {"2", "2", "H0011", "5", "P0:00/FEEE"}},
+         {{2, 9, '7', "row 1: PGN "},
+          {2, 16, 1, "row 1: source ID 1 where the blocks derive 0."},
+          {2, kIdbRowSize + 16, 9, "row 2: source ID 9 where the blocks derive 0."}}},
+    };
+    for (const Project& project : projects) {
+        SCOPED_TRACE(project.product);
+        Configure(project.product, project.deviceId, project.plc1, project.plc2);
+        for (size_t b = 0; b < 2; ++b) {
+            if (b > 0) ASSERT_TRUE(frame->UserCommand(ID_ADD_NEW_BLOCK));
+            const Block& k = project.blocks[b];
+            const std::string cells[] = {"", k.words, g_PlcRegisterTables.g_strPLC1Name, k.station, k.from,
+                                         g_PlcRegisterTables.g_strPLC2Name, k.node, k.to, "5", "", ""};
+            for (size_t c = 1; c < kBlockListColumns; ++c)
+                if (c != kColControlBit) g_pNewBlockExView->SetCellText(int(b), int(c), cells[c]);
+        }
+        g_bProjectModified = g_bNewBlockListEdited = 1;
+        const std::string folder = std::string(project.product) + "/Projects/";
+        const std::string path = tree.Path() + folder + "idb.prj";
+        ASSERT_TRUE(frame->Services().saveProject(true, path));
+        frame->LoadProjectFile(path);
+        // The person's settings: COM1's first row Float with Fail Value 1234, the variable
+        // parameter group's length 11.
+        ASSERT_EQ(g_IdbPaneRows[0].size(), 2u);
+        ASSERT_FALSE(g_IdbPaneRows[1].empty());
+        g_IdbPaneRows[0][0][kIdbColDataType] = "Float";
+        g_IdbPaneRows[0][0][kIdbColFailValue] = "1234";
+        if (Com2ShowsParameterGroups()) g_IdbPaneRows[1][0][kIdbColScaling] = "11";
+        WriteIdbImages();
+        ui.ClearRecords();
+        frame->LoadProjectFile(path);
+        ASSERT_TRUE(ui.MessageBoxes().empty()) << ui.MessageBoxes().front().text;
+        const std::string prj = tree.Read(folder + "idb.prj");
+        const std::string sound[2] = {tree.Read(folder + "idb_IDB1.hex"), tree.Read(folder + "idb_IDB2.hex")};
+        const std::vector<IdbPaneRow> soundRows[2] = {g_IdbPaneRows[0], g_IdbPaneRows[1]};
+        ASSERT_EQ(IdbImagesOfRows(), (std::array<std::string, 2>{sound[0], sound[1]}));
+        ASSERT_EQ(sound[0].substr(17, 2), Bytes({1234 & 0xFF, 1234 >> 8}));
+        if (Com2ShowsParameterGroups()) ASSERT_EQ(sound[1].substr(13, 2), Bytes({11, 0}));
+
+        // Opens the copy with the byte at `at` of the port's file set to `value`: what it says.
+        auto open = [&](int port, size_t at, int value) {
+            std::string files[2] = {sound[0], sound[1]};
+            files[port - 1][at] = static_cast<char>(value);
+            for (int p : {1, 2}) tree.Write(folder + "dmg_IDB" + std::to_string(p) + ".hex", files[p - 1]);
+            ui.ClearRecords();
+            frame->LoadProjectFile(tree.Write(folder + "dmg.prj", prj));
+            std::string said;
+            for (const auto& box : ui.MessageBoxes()) said += box.text + "\n";
+            return said;
+        };
+        for (const Case& c : project.cases) {
+            SCOPED_TRACE(c.named);
+            const std::string said = open(c.port, c.at, c.value);
+            EXPECT_NE(said.find(tree.Path() + folder + "dmg_IDB" + std::to_string(c.port) +
+                                ".hex\" does not hold what the blocks derive:"),
+                      std::string::npos) << said;
+            EXPECT_NE(said.find(c.named), std::string::npos) << said;
+            EXPECT_EQ(IdbImagesOfRows(), (std::array<std::string, 2>{sound[0], sound[1]}));
+            EXPECT_EQ(g_IdbPaneRows[0][0][kIdbColFailValue], "1234");
+            // Saved, the file holds what was shown.
+            ASSERT_TRUE(frame->UserCommand(ID_FILE_SAVE_PROJECT));
+            EXPECT_EQ(tree.Read(folder + "dmg_IDB" + std::to_string(c.port) + ".hex"), sound[c.port - 1]);
+        }
+        for (int port : {1, 2}) {
+            const std::string& good = sound[port - 1];
+            for (size_t at = 0; at < good.size(); ++at) {
+                SCOPED_TRACE("COM" + std::to_string(port) + " byte " + std::to_string(at));
+                const int value = static_cast<unsigned char>(good[at]) ^ 1;
+                const std::string said = open(port, at, value);
+                const std::array<std::string, 2> sent = IdbImagesOfRows();
+                if (said.empty()) {
+                    // A setting a person can give the row: the pane shows it and the unit gets
+                    // it; nothing else moves.
+                    std::string damaged = good;
+                    damaged[at] = static_cast<char>(value);
+                    EXPECT_NE(g_IdbPaneRows[port - 1], soundRows[port - 1]);
+                    std::vector<IdbPaneRow> shown = g_IdbPaneRows[port - 1], before = soundRows[port - 1];
+                    for (auto* rows : {&shown, &before})
+                        for (IdbPaneRow& row : *rows)
+                            for (int col : port == 2 && Com2ShowsParameterGroups()
+                                               ? std::vector<int>{kIdbColScaling}
+                                               : std::vector<int>{kIdbColDataType, kIdbColSkipOnFail, kIdbColFailValue})
+                                row[size_t(col)].clear();
+                    EXPECT_EQ(shown, before);
+                    EXPECT_EQ(sent[size_t(port - 1)], damaged);
+                    EXPECT_EQ(sent[size_t(2 - port)], sound[2 - port]);
+                    continue;
+                }
+                EXPECT_NE(said.find(tree.Path() + folder + "dmg_IDB" + std::to_string(port) + ".hex\""),
+                          std::string::npos) << said;
+                // A file refused whole leaves its rows to the blocks alone; a row named keeps
+                // the settings the file holds.
+                if (said.find("the file is damaged") == std::string::npos)
+                    EXPECT_EQ(sent, (std::array<std::string, 2>{sound[0], sound[1]})) << said;
+            }
+        }
+    }
 }
 
 // Sound projects with the node table (and COM2's general settings) or the tag table open

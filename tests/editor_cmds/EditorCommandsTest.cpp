@@ -31,6 +31,7 @@
 #include "tables/DBViewClass1.h"
 #include "tables/DBViewClass2.h"
 #include "projectfiles/ProjectIdb.h"
+#include "projectfiles/ProjectIdbOpen.h"
 
 namespace {
 
@@ -936,11 +937,10 @@ TEST_F(Commands, AnOpenDatabaseEditorStoresIntoItsOwnRowWhateverComesNext) {
                     case kDownloadKey:
                         ui.ExpectModal(IDD_TRANSFER_TASKS, [&](ui::Dialog& d) {
                             // What the download sends: the images derived anew for a modified
-                            // project, else those the project keeps.
+                            // project, else those of the rows the panes hold.
                             auto& dialog = static_cast<CTransferTasksDlg&>(d);
-                            CompiledProject compiled;
                             if (g_bProjectModified == 1) dialog.m_rebuildIdbImages(sent);
-                            else if (dialog.Tasks().ReadIdbImages(compiled)) sent = {compiled.idb[0], compiled.idb[1]};
+                            else sent = IdbImagesOfRows();
                             d.UserClickButton(ui::IDCANCEL);
                         });
                         frame->UserAccelerator(ui::FCONTROL, 'D');

@@ -11,6 +11,11 @@
 #include "app/UploadSystemDataDlg.h"
 #include "editor/NewBlockExView.h"
 #include "platform/Text.h"
+#include "projectfiles/ProjectFileReader.h"
+#include "projectfiles/ProjectFileSections.h"
+#include "projectfiles/ProjectIdb.h"
+#include "projectfiles/ProjectIdbOpen.h"
+#include "projectfiles/ProjectSaves.h"
 #include "res/DialogImages.h"
 #include "res/ToolsResource.h"
 #include "res/TransferResource.h"
@@ -276,12 +281,10 @@ TEST_F(TransferDialogTest, DatabaseImagesAreRebuiltWhenTheProjectOrTheControlWor
             d.UserClickButton(ui::IDCANCEL);
         });
         ui.AnswerMessageBox(ui::IDOK, "Data will be overwritten.");
-        if (c.modified) ui.AnswerMessageBox(ui::IDNO, "Download completed.");
+        // Not derived anew, the rows the panes hold are sent: the download completes either way.
+        ui.AnswerMessageBox(ui::IDNO, "Download completed.");
         dlg.DoModal();
         EXPECT_EQ(rebuilds, c.rebuilds) << "modified " << c.modified << ", control word " << c.confirmed;
-        // A project that is not modified has no images beside an untitled file: the unit is left
-        // waiting for a record until it gives up.
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
         Settle();
     }
     g_bCtrlWordConfirmed = 0;
@@ -537,6 +540,67 @@ TEST_F(TransferDialogTest, TheUnitGetsTheImagesThisDownloadCompiledWhateverTheSh
     std::string onDisk;
     platform::ReadFileBytes(platform::ResolvePath(WritePrjPath()), onDisk);
     EXPECT_EQ(onDisk, dlg.other);
+}
+
+// Download right after Open, the project not modified: the unit gets the rows the panes show,
+// as the blocks derive them, not the internal-database file as it lies on disk. The file's
+// first COM1 row says station 48 where the blocks say 1; the open names it.
+TEST_F(TransferDialogTest, RightAfterOpenTheUnitGetsTheRowsThePanesShowNotTheFileOnDisk) {
+    const SampleProject project = MakeSampleProject();
+    LoadExtendedSetupKeys();  // the feature tables the PLC pair offers
+    g_EthNodeTable = CEthNodeTable();
+    g_EipTagTable = CEipTagTable();
+    g_DefCommRegs = CDefCommRegTables();
+    g_DefCommRegs.g_arrAttachRegWords1.assign(prjfile::kMaxAttachRegRows, "1");
+    g_ProjectSettings.g_strCtrlWordShown = g_ProjectSettings.g_strCtrlWordAddr;  // as an open shows it
+    g_BlockListRows = BlockRows(project.rows.begin(), project.rows.begin() + 3);
+    LoadIdbSwitches();
+    g_bNewBlockListEdited = 1;
+    const std::string path = platform::ResolvePath(deffiles::ProjectsFolder(g_szProductName)) + "Plant.prj";
+    ASSERT_TRUE(SaveNewerProjectAs(path));
+    std::string sound[2];
+    for (int port : {1, 2}) ASSERT_TRUE(platform::ReadFileBytes(ProjectIdbPath(path, port), sound[port - 1]));
+    ASSERT_GT(sound[0].size(), kIdbRowSize);
+    ASSERT_EQ(sound[0][0], 1);
+    std::string damaged = sound[0];
+    damaged[0] = 48;
+    ASSERT_TRUE(platform::WriteFileBytes(ProjectIdbPath(path, 1), damaged));
+
+    g_BlockListRows.clear();
+    g_IdbPaneRows[0].clear();
+    g_IdbPaneRows[1].clear();
+    UnreadableCells unreadable;
+    ASSERT_EQ(OpenNewerProject(path, ProjectOpenHooks(), unreadable), ProjectOpenResult::Opened)
+        << (ui.MessageBoxes().empty() ? "" : ui.MessageBoxes()[0].text);
+    LoadProjectIdbImages(g_BlockListRows);
+    ASSERT_EQ(ui.MessageBoxes().size(), 1u);
+    EXPECT_NE(ui.MessageBoxes()[0].text.find("Plant_IDB1.hex\" does not hold what the blocks derive:\nrow 1: node 48 "
+                                             "where the blocks derive 1."),
+              std::string::npos) << ui.MessageBoxes()[0].text;
+    EXPECT_EQ(g_IdbPaneRows[0][0][kIdbColNode], "1");
+    g_bProjectModified = 0;
+    ui.ClearRecords();
+
+    CTransferTasksDlg dlg;
+    dlg.m_getBlockRows = [] { return g_BlockListRows; };
+    int rebuilds = 0;
+    dlg.m_rebuildIdbImages = [&](std::array<std::string, 2>&) { return ++rebuilds, false; };
+    ui.ExpectModal(IDD_TRANSFER_TASKS, [](ui::Dialog& d) {
+        d.Item<ui::ListView>(IDC_TASK_LIST).SetRowCheck(3, true);
+        d.UserClickButton(IDC_DOWNLOAD);
+        d.UserClickButton(ui::IDCANCEL);
+    });
+    ui.AnswerMessageBox(ui::IDOK, "Data will be overwritten.");
+    ui.AnswerMessageBox(ui::IDNO, "Download completed.");
+    dlg.DoModal();
+    Settle();
+    EXPECT_EQ(rebuilds, 0);
+    std::string compiled;
+    ASSERT_TRUE(platform::ReadFileBytes(platform::ResolvePath(WritePrjPath()), compiled));
+    const std::string dummy = ComposeDownloadImage(compiled, sound[0], sound[1]);
+    const auto streams = sim.Streams();
+    ASSERT_EQ(streams.size(), 1u);
+    EXPECT_EQ(streams[0].data, PaddedBytes("\x1E" + dummy.substr(kImageBlockCountOffset), 512));
 }
 
 // The pauses before the first task show that task's lines with their texts, and a second run
