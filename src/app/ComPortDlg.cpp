@@ -5,6 +5,8 @@
 #include "model/RunTimeState.h"
 #include "plc/DefinitionFiles.h"
 #include "plc/PlcRegisterTables.h"
+#include "platform/Files.h"
+#include "platform/Paths.h"
 #include "platform/Profile.h"
 #include "platform/SerialDevice.h"
 #include "res/ToolsResource.h"
@@ -51,8 +53,17 @@ void CComPortDlg::OnOK() {
     const int index = Item<ui::ListControl>(IDC_PC_COM_PORT).GetCurSel();
     if (index >= 0 && index < kComPorts) {
         const std::string number = std::to_string(index + 1);
+        const std::string file = deffiles::DataInf(g_szProductName);
+        if (!platform::WritePrivateProfileString("Com", "Port", number, file)) {
+            // Not stored: the port in use stays the one stored, and the person is told why.
+            std::string reason = platform::LastReplaceError();
+            if (reason.empty()) reason = deffiles::UnreadableReason(file);
+            ui::MessageBox("Unable to store COM" + number + " in \"" + platform::ResolvePath(file) + "\"" +
+                               (reason.empty() ? "." : ": " + reason + ".") + " The IBM Com Port is not changed.",
+                           "Quorvex", ui::MB_OK | ui::MB_ICONEXCLAMATION);
+            return;
+        }
         g_PlcRegisterTables.g_strPcComPort = "COM" + number;
-        platform::WritePrivateProfileString("Com", "Port", number, deffiles::DataInf(g_szProductName));
     }
     const bool opened = m_port.Open(g_PlcRegisterTables.g_strPcComPort) == 0;
     m_port.Close();

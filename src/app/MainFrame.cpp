@@ -318,8 +318,21 @@ CInputView1* CMainFrame::Com2View() const {
 void CMainFrame::SetFrameMenu(const std::shared_ptr<ui::Menu>& menu) { SetMenu(menu); }
 
 int CMainFrame::TestGeneration() {
+    // A status file that cannot be used gives no answer: the generation stays the one of
+    // the project in hand (Configure Project, Open and Upload name the file and stop).
+    if (!deffiles::ProductStatusProblem().empty()) return m_bNewProduct;
     m_bNewProduct = deffiles::IsNewGeneration(g_szProductName) ? 1 : 0;
     return m_bNewProduct;
+}
+
+bool CMainFrame::ProductFilesUsable(const std::string& product, const std::string& refusal) {
+    for (const std::string& problem :
+         {ProductListProblem(), deffiles::ProductStatusProblem(), deffiles::DataInfProblem(product)}) {
+        if (problem.empty()) continue;
+        ui::MessageBox(problem + " " + refusal, "Quorvex", ui::MB_OK | ui::MB_ICONEXCLAMATION);
+        return false;
+    }
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -532,6 +545,9 @@ void CMainFrame::GoToProtocolLevel() {
 }
 
 int CMainFrame::CheckDriverPair() {
+    // The editor generation, the product record and the protocols come from these files: a
+    // project is not configured on the defaults of one that cannot be used.
+    if (!ProductFilesUsable(g_szProductName, "The project is not configured.")) return -1;
     TestGeneration();
     ui::WaitCursor wait;
     CPlcRegisterTables& t = g_PlcRegisterTables;
@@ -709,9 +725,11 @@ void CMainFrame::UpdateRecentProjects() {
 void CMainFrame::OpenWithReader(const std::string& path) {
     // The project's product is looked up in the product list: one that cannot be read is
     // named, not taken for a project of another product.
-    if (const std::string problem = ProductListProblem(); !problem.empty()) {
-        ui::MessageBox(problem + " The project \"" + path + "\" is not opened.", "Quorvex",
-                       ui::MB_OK | ui::MB_ICONEXCLAMATION);
+    // So is its editor generation.
+    const std::string refusal = "The project \"" + path + "\" is not opened.";
+    for (const std::string& problem : {ProductListProblem(), deffiles::ProductStatusProblem()}) {
+        if (problem.empty()) continue;
+        ui::MessageBox(problem + " " + refusal, "Quorvex", ui::MB_OK | ui::MB_ICONEXCLAMATION);
         return;
     }
     if (TestGeneration() == 1) {
@@ -937,6 +955,8 @@ void CMainFrame::OnComPortSetting() {
 
 void CMainFrame::OnUploadProject() {
     if (!m_services.uploadProject) return;
+    // The project taken from the unit is built for the product's editor generation.
+    if (!ProductFilesUsable(g_szProductName, "The project is not uploaded.")) return;
     const bool newer = TestGeneration() == 1;
     if (newer)
         g_nTransferMode = 2;

@@ -681,6 +681,12 @@ CTransferTasksDlg::ProjectEnd CTransferTasksDlg::RunProjectTask() {
 }
 
 bool CTransferTasksDlg::WriteProjectImage(const BlockRows& rows, std::string& image) {
+    // The unit's setup record comes from the product list: one that cannot be used is named
+    // and nothing is sent on its defaults.
+    if (const std::string problem = deffiles::ProductFilesProblem(g_szProductName); !problem.empty()) {
+        ShowMessage(problem + " The project is not sent.", "", ui::MB_OK | ui::MB_ICONEXCLAMATION);
+        return false;
+    }
     if (!::WriteNewerProjectImage(rows, &image)) {
         ShowMessage("Unable to create intermediate file.", "", ui::MB_OK);
         return false;
