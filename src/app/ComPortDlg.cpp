@@ -1,5 +1,8 @@
 #include "app/ComPortDlg.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "model/RunTimeState.h"
@@ -54,11 +57,16 @@ void CComPortDlg::OnOK() {
     if (index >= 0 && index < kComPorts) {
         const std::string number = std::to_string(index + 1);
         const std::string file = deffiles::DataInf(g_szProductName);
-        if (!platform::WritePrivateProfileString("Com", "Port", number, file)) {
+        // Without the product's folder there is no data.inf to keep the port (the name would
+        // otherwise be taken for a file of the program folder).
+        const bool folder = !g_szProductName.empty() && platform::DirectoryExists(deffiles::ProductFolder(g_szProductName));
+        if (!folder || !platform::WritePrivateProfileString("Com", "Port", number, file)) {
             // Not stored: the port in use stays the one stored, and the person is told why.
-            std::string reason = platform::LastReplaceError();
+            std::string reason = folder ? platform::LastReplaceError() : std::strerror(ENOENT);
             if (reason.empty()) reason = deffiles::UnreadableReason(file);
-            ui::MessageBox("Unable to store COM" + number + " in \"" + platform::ResolvePath(file) + "\"" +
+            std::string shown = folder ? platform::ResolvePath(file) : file;
+            std::replace(shown.begin(), shown.end(), '\\', '/');
+            ui::MessageBox("Unable to store COM" + number + " in \"" + shown + "\"" +
                                (reason.empty() ? "." : ": " + reason + ".") + " The IBM Com Port is not changed.",
                            "Quorvex", ui::MB_OK | ui::MB_ICONEXCLAMATION);
             return;
