@@ -542,6 +542,24 @@ void CMainFrame::GoToProtocolLevel() {
     RecalcLayout();
     g_bProductSelected = g_bProductSelected2 = 1;
     ShowFileProblems();
+    // The protocol lists come from the product's data.inf, each protocol's models from its
+    // definition file: one that is there but cannot be used is named.
+    if (const std::string problem = deffiles::DataInfProblem(g_szProductName); !problem.empty()) {
+        ui::MessageBox(problem + " The product's protocols cannot be listed.", "Quorvex",
+                       ui::MB_OK | ui::MB_ICONEXCLAMATION);
+        return;
+    }
+    std::vector<std::string> named;
+    for (int port = 1; port <= 2; ++port) {
+        for (const deffiles::ProtocolEntry& entry : deffiles::ReadProtocols(g_szProductName, port)) {
+            const std::string file = deffiles::PlcDefinitionFile(g_szProductName, entry.plcNo);
+            if (std::find(named.begin(), named.end(), file) != named.end()) continue;
+            named.push_back(file);
+            if (const std::string problem = deffiles::FileProblem(file); !problem.empty())
+                ui::MessageBox(problem + " The protocol \"" + entry.name + "\" cannot be chosen.", "Quorvex",
+                               ui::MB_OK | ui::MB_ICONEXCLAMATION);
+        }
+    }
 }
 
 int CMainFrame::CheckDriverPair() {
@@ -556,6 +574,14 @@ int CMainFrame::CheckDriverPair() {
     const std::string file1 = com1 ? com1->GetSelectedPlcCom1() : std::string();
     if (com1) com1->GetSelectedProtocol(protocol1, model1);
 
+    // A chosen protocol's definition file that is there but cannot be used is named.
+    for (const std::string& file : {file1, Com2View() && !(g_nDeviceId == 84 || g_nDeviceIdAlt == 84) ? Com2View()->GetSelectedPlcCom2() : std::string()}) {
+        if (file.empty()) continue;
+        if (const std::string problem = deffiles::FileProblem(file); !problem.empty()) {
+            ui::MessageBox(problem + " The project is not configured.", "Quorvex", ui::MB_OK | ui::MB_ICONEXCLAMATION);
+            return -1;
+        }
+    }
     if (g_nDeviceId == 84 || g_nDeviceIdAlt == 84) {
         if (!FileOpens(file1)) {
             ui::MessageBox(LoadString(IDS_PLC_FILE_ERROR), "Quorvex", ui::MB_OK | ui::MB_ICONEXCLAMATION);

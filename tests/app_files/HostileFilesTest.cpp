@@ -3,6 +3,7 @@
 // within two seconds and without growing by 100 MB; an abort, a hang or a crash fails.
 #include "model/BlockRows.h"
 #include "model/ExtendedTables.h"
+#include "app/AboutDlg.h"
 #include "app/InputViews.h"
 #include "app/MainFrame.h"
 #include "model/ProjectSettings.h"
@@ -16,6 +17,7 @@
 #include "platform/Profile.h"
 #include "ui/AppProfile.h"
 #include "res/FrameResource.h"
+#include "settings/PlcPortSettingDlg.h"
 #include "TestSupport.h"
 #include "ui/HeadlessBackend.h"
 
@@ -281,12 +283,18 @@ TEST_F(Hostile, EachUnreadableOrDamagedProductFileIsNamedAndNothingRunsOnItsDefa
     };
     struct File {
         std::string relative;
-        bool atStart, atOpen, atConfigure, atSave;
+        bool atStart, atOpen, opens, atConfigure, atSave;
+        std::string atProtocols;    // what the protocol level says beside the file
+        std::function<void()> use;  // where else the file is needed, and said
     };
-    const File files[] = {{"Products/products.inf", true, true, true, true},
-                          {"Products/ProductStatus.inf", true, true, true, false},
-                          {"Products/ToolTips.inf", true, false, false, false},
-                          {"QVX-S7/Data/data.inf", false, true, true, true}};
+    const File files[] = {
+        {"Products/products.inf", true, true, false, true, true, "", {}},
+        {"Products/ProductStatus.inf", true, true, false, true, false, "", {}},
+        {"Products/ToolTips.inf", true, false, true, false, false, "", {}},
+        {"Products/CustomizeInfo.inf", false, false, true, false, false, "", [] { CAboutDlg().DoModal(); }},
+        {"Products/plclist.inf", false, false, true, false, false, "", [] { CPlcPortSettingDlg().ShowPlcHelp(101); }},
+        {"QVX-S7/Data/data.inf", false, true, false, true, true, "protocols cannot be listed", {}},
+        {"QVX-S7/Plc/10100_004.inf", false, false, false, true, false, "\"Modbus RTU Master\" cannot be chosen", {}}};
     const std::string prjBytes = tree.Read(prj);
     using Make = std::function<void(const std::string& path, const std::string& sound)>;
     auto check = [&](const File& file, const Make& make, const std::string& reason) {
@@ -303,7 +311,12 @@ TEST_F(Hostile, EachUnreadableOrDamagedProductFileIsNamedAndNothingRunsOnItsDefa
             CMainFrame::Get()->OnOpenProject();
             const bool opened = g_ProjectSettings.g_strProjPath == tree.Path() + prj;
             if (file.atOpen && (opened || !said({"The file \"" + named + "\" " + reason, "is not opened"}))) _exit(21);
-            if (!file.atOpen && !opened) _exit(22);
+            if (file.opens && !opened) _exit(22);
+            if (file.use) {
+                mark();
+                file.use();
+                if (!said({"The file \"" + named + "\" " + reason})) _exit(35);
+            }
             if (said({"Project version mismatch"}) || said({"previous version"})) _exit(23);
         });
         // Configure Project: no editor of either generation on a default.
@@ -313,6 +326,8 @@ TEST_F(Hostile, EachUnreadableOrDamagedProductFileIsNamedAndNothingRunsOnItsDefa
                 g_szProductName = g_szProductNameCopy = g_szProductPath = "QVX-S7";
                 g_nDeviceId = g_nDeviceIdAlt = 82;
                 frame.GoToProtocolLevel();
+                if (!file.atProtocols.empty() && !said({"The file \"" + named + "\" " + reason, file.atProtocols}))
+                    _exit(36);
                 mark();
                 auto* com1 = dynamic_cast<CProtocolView*>(frame.GetSplitter().GetPane(0, 0));
                 auto* com2 = dynamic_cast<CProtocolView*>(frame.GetSplitter().GetPane(0, 1));
@@ -321,7 +336,10 @@ TEST_F(Hostile, EachUnreadableOrDamagedProductFileIsNamedAndNothingRunsOnItsDefa
                     com2->Tree()->UserSelect(Find(*com2->Tree(), "Compact Series"));
                 }
                 frame.UserCommand(ID_CONFIGURE_PROJECT);
-                if (!said({"The file \"" + named + "\" " + reason, "is not configured"})) _exit(24);
+                // A protocol whose file cannot be read offers nothing to choose: the pick is asked for.
+                if (!said({"The file \"" + named + "\" " + reason, "is not configured"}) &&
+                    !(file.atProtocols.find("chosen") != std::string::npos && said({"Please select PLC"})))
+                    _exit(24);
                 if (dynamic_cast<CBlockListView*>(frame.GetSplitter().GetPane(0, 1))) _exit(25);
             });
         // Save As and the compile of a project already open: refused, nothing written.
