@@ -529,6 +529,15 @@ bool CTransferTasksDlg::EndIfStoppedShort(CSerialPort& port) {
 void CTransferTasksDlg::OnDownload() {
     // A block size the transfers cannot use is refused before anything goes to the unit.
     auto blockSizeFits = [this] {
+        // The block size, the firmware version and the project's product record come from
+        // the product's files: one that cannot be used is named, and nothing is sent.
+        if (const std::string problem = deffiles::ProductFilesProblem(g_szProductName); !problem.empty()) {
+            HideAllIcons();
+            ShowMessage(problem + " Nothing was sent to the unit.", "", ui::MB_OK | ui::MB_ICONSTOP);
+            g_nDownloadResult = -1;
+            EndDownload();
+            return false;
+        }
         const int limit = g_bTaskFirmware || g_bTaskCom1Driver || g_bTaskCom2Driver ? CUnitLink::kMaxFileBlockSize
                                                                                      : CUnitLink::kMaxProjectBlockSize;
         if (m_tasks.m_nBlockSize >= 1 && m_tasks.m_nBlockSize <= limit) return true;
