@@ -2,6 +2,7 @@
 
 #include "plc/DefinitionFiles.h"
 #include "res/ShellResource.h"
+#include "ui/Backend.h"
 
 CAboutDlg::CAboutDlg(ui::Window* parent) : ui::Dialog(IDD_ABOUTBOX, parent) {}
 
@@ -18,5 +19,8 @@ bool CAboutDlg::OnInitDialog() {
     Item(IDC_SOFTWARE_VERSION).SetColors(0xFF0000, ui::kDefaultColor, true);
     Item(IDC_COMPANY_NAME).SetColors(0x000000, ui::kDefaultColor, true);
     Item(IDC_COPYRIGHT).SetColors(0x000000, ui::kDefaultColor, true);
+    if (const std::string problem = deffiles::FileProblem(deffiles::CustomizeInfoInf()); !problem.empty())
+        ui::MessageBox(problem + " The About box shows what is not available.", "Quorvex",
+                       ui::MB_OK | ui::MB_ICONEXCLAMATION);
     return true;
 }

@@ -1,10 +1,15 @@
 #include "app/ComPortDlg.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "model/RunTimeState.h"
 #include "plc/DefinitionFiles.h"
 #include "plc/PlcRegisterTables.h"
+#include "platform/Files.h"
+#include "platform/Paths.h"
 #include "platform/Profile.h"
 #include "platform/SerialDevice.h"
 #include "res/ToolsResource.h"
@@ -51,8 +56,22 @@ void CComPortDlg::OnOK() {
     const int index = Item<ui::ListControl>(IDC_PC_COM_PORT).GetCurSel();
     if (index >= 0 && index < kComPorts) {
         const std::string number = std::to_string(index + 1);
+        const std::string file = deffiles::DataInf(g_szProductName);
+        // Without the product's folder there is no data.inf to keep the port (the name would
+        // otherwise be taken for a file of the program folder).
+        const bool folder = !g_szProductName.empty() && platform::DirectoryExists(deffiles::ProductFolder(g_szProductName));
+        if (!folder || !platform::WritePrivateProfileString("Com", "Port", number, file)) {
+            // Not stored: the port in use stays the one stored, and the person is told why.
+            std::string reason = folder ? platform::LastReplaceError() : std::strerror(ENOENT);
+            if (reason.empty()) reason = deffiles::UnreadableReason(file);
+            std::string shown = folder ? platform::ResolvePath(file) : file;
+            std::replace(shown.begin(), shown.end(), '\\', '/');
+            ui::MessageBox("Unable to store COM" + number + " in \"" + shown + "\"" +
+                               (reason.empty() ? "." : ": " + reason + ".") + " The IBM Com Port is not changed.",
+                           "Quorvex", ui::MB_OK | ui::MB_ICONEXCLAMATION);
+            return;
+        }
         g_PlcRegisterTables.g_strPcComPort = "COM" + number;
-        platform::WritePrivateProfileString("Com", "Port", number, deffiles::DataInf(g_szProductName));
     }
     const bool opened = m_port.Open(g_PlcRegisterTables.g_strPcComPort) == 0;
     m_port.Close();

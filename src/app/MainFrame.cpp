@@ -319,8 +319,21 @@ CInputView1* CMainFrame::Com2View() const {
 void CMainFrame::SetFrameMenu(const std::shared_ptr<ui::Menu>& menu) { SetMenu(menu); }
 
 int CMainFrame::TestGeneration() {
+    // A status file that cannot be used gives no answer: the generation stays the one of
+    // the project in hand (Configure Project, Open and Upload name the file and stop).
+    if (!deffiles::ProductStatusProblem().empty()) return m_bNewProduct;
     m_bNewProduct = deffiles::IsNewGeneration(g_szProductName) ? 1 : 0;
     return m_bNewProduct;
+}
+
+bool CMainFrame::ProductFilesUsable(const std::string& product, const std::string& refusal) {
+    for (const std::string& problem :
+         {ProductListProblem(), deffiles::ProductStatusProblem(), deffiles::DataInfProblem(product)}) {
+        if (problem.empty()) continue;
+        ui::MessageBox(problem + " " + refusal, "Quorvex", ui::MB_OK | ui::MB_ICONEXCLAMATION);
+        return false;
+    }
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -530,9 +543,30 @@ void CMainFrame::GoToProtocolLevel() {
     RecalcLayout();
     g_bProductSelected = g_bProductSelected2 = 1;
     ShowFileProblems();
+    // The protocol lists come from the product's data.inf, each protocol's models from its
+    // definition file: one that is there but cannot be used is named.
+    if (const std::string problem = deffiles::DataInfProblem(g_szProductName); !problem.empty()) {
+        ui::MessageBox(problem + " The product's protocols cannot be listed.", "Quorvex",
+                       ui::MB_OK | ui::MB_ICONEXCLAMATION);
+        return;
+    }
+    std::vector<std::string> named;
+    for (int port = 1; port <= 2; ++port) {
+        for (const deffiles::ProtocolEntry& entry : deffiles::ReadProtocols(g_szProductName, port)) {
+            const std::string file = deffiles::PlcDefinitionFile(g_szProductName, entry.plcNo);
+            if (std::find(named.begin(), named.end(), file) != named.end()) continue;
+            named.push_back(file);
+            if (const std::string problem = deffiles::FileProblem(file); !problem.empty())
+                ui::MessageBox(problem + " The protocol \"" + entry.name + "\" cannot be chosen.", "Quorvex",
+                               ui::MB_OK | ui::MB_ICONEXCLAMATION);
+        }
+    }
 }
 
 int CMainFrame::CheckDriverPair() {
+    // The editor generation, the product record and the protocols come from these files: a
+    // project is not configured on the defaults of one that cannot be used.
+    if (!ProductFilesUsable(g_szProductName, "The project is not configured.")) return -1;
     TestGeneration();
     ui::WaitCursor wait;
     CPlcRegisterTables& t = g_PlcRegisterTables;
@@ -541,6 +575,14 @@ int CMainFrame::CheckDriverPair() {
     const std::string file1 = com1 ? com1->GetSelectedPlcCom1() : std::string();
     if (com1) com1->GetSelectedProtocol(protocol1, model1);
 
+    // A chosen protocol's definition file that is there but cannot be used is named.
+    for (const std::string& file : {file1, Com2View() && !(g_nDeviceId == 84 || g_nDeviceIdAlt == 84) ? Com2View()->GetSelectedPlcCom2() : std::string()}) {
+        if (file.empty()) continue;
+        if (const std::string problem = deffiles::FileProblem(file); !problem.empty()) {
+            ui::MessageBox(problem + " The project is not configured.", "Quorvex", ui::MB_OK | ui::MB_ICONEXCLAMATION);
+            return -1;
+        }
+    }
     if (g_nDeviceId == 84 || g_nDeviceIdAlt == 84) {
         if (!FileOpens(file1)) {
             ui::MessageBox(LoadString(IDS_PLC_FILE_ERROR), "Quorvex", ui::MB_OK | ui::MB_ICONEXCLAMATION);
@@ -710,9 +752,11 @@ void CMainFrame::UpdateRecentProjects() {
 void CMainFrame::OpenWithReader(const std::string& path) {
     // The project's product is looked up in the product list: one that cannot be read is
     // named, not taken for a project of another product.
-    if (const std::string problem = ProductListProblem(); !problem.empty()) {
-        ui::MessageBox(problem + " The project \"" + path + "\" is not opened.", "Quorvex",
-                       ui::MB_OK | ui::MB_ICONEXCLAMATION);
+    // So is its editor generation.
+    const std::string refusal = "The project \"" + path + "\" is not opened.";
+    for (const std::string& problem : {ProductListProblem(), deffiles::ProductStatusProblem()}) {
+        if (problem.empty()) continue;
+        ui::MessageBox(problem + " " + refusal, "Quorvex", ui::MB_OK | ui::MB_ICONEXCLAMATION);
         return;
     }
     if (TestGeneration() == 1) {
@@ -938,6 +982,8 @@ void CMainFrame::OnComPortSetting() {
 
 void CMainFrame::OnUploadProject() {
     if (!m_services.uploadProject) return;
+    // The project taken from the unit is built for the product's editor generation.
+    if (!ProductFilesUsable(g_szProductName, "The project is not uploaded.")) return;
     const bool newer = TestGeneration() == 1;
     if (newer)
         g_nTransferMode = 2;

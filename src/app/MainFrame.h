@@ -117,6 +117,9 @@ public:
     void ReinitCom2Pane();
     // The generation of the current product: 1 when its status is "New".
     int TestGeneration();
+    // Whether the product list, the status file and the product's data.inf can be used;
+    // otherwise the first that cannot is named, followed by the refusal.
+    static bool ProductFilesUsable(const std::string& product, const std::string& refusal);
 
     FrameServices& Services() { return m_services; }
     const std::shared_ptr<ui::Menu>& StartMenu() const { return m_menuStart; }

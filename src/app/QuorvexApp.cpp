@@ -135,10 +135,17 @@ bool CQuorvexApp::InitInstance(const std::vector<std::string>& args) {
     g_szProductName = product;
     g_szProductPath = product;
     g_szProductNameCopy = g_szProductPath;
-    // A product list that is there but cannot be read leaves the product tree empty: say why.
+    // A product list that cannot be used leaves the product tree empty, and a status file
+    // that cannot be used leaves each product's editor unknown: say why.
     if (const std::string problem = ProductListProblem(); !problem.empty())
-        ui::MessageBox(problem + " No product can be chosen and no recent project opened until it can be read.",
+        ui::MessageBox(problem + " No product can be chosen and no project opened, saved or sent until it is put right.",
                        "Quorvex", ui::MB_OK | ui::MB_ICONEXCLAMATION);
+    if (const std::string problem = deffiles::ProductStatusProblem(); !problem.empty())
+        ui::MessageBox(problem + " No project can be configured, opened or uploaded until it is put right.",
+                       "Quorvex", ui::MB_OK | ui::MB_ICONEXCLAMATION);
+    if (const std::string problem = deffiles::FileProblem(deffiles::ToolTipsInf()); !problem.empty())
+        ui::MessageBox(problem + " The product tree shows no tool tips from it.", "Quorvex",
+                       ui::MB_OK | ui::MB_ICONEXCLAMATION);
 
     if (m_pfnCreateMainWindow && !m_pfnCreateMainWindow()) {
         m_nExitCode = 1;

@@ -15,11 +15,7 @@ constexpr size_t kPathBuffer = 4096;
 std::string Key(int n) { return deffiles::NumberedKey("Prj", n); }
 }  // namespace
 
-std::string ProductListProblem() {
-    const std::string reason = deffiles::ProductsInfUnreadable();
-    if (reason.empty()) return std::string();
-    return "The file \"" + platform::ResolvePath(deffiles::ProductsInf()) + "\" cannot be read: " + reason + ".";
-}
+std::string ProductListProblem() { return deffiles::ProductListProblem(); }
 
 int ReadRecentProjectCount() {
     return std::clamp(deffiles::ReadRecentProjectCount(), 0, kMaxRecentProjects);

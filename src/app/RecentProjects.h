@@ -14,6 +14,6 @@ std::vector<std::string> ReadRecentProjects();
 // Puts the project's path at the top of the list: an entry already there moves up, a new
 // one is added and the oldest dropped when the list is full. Returns the new count.
 int UpdateRecentProjectList(const std::string& projectPath, int recentCount);
-// "The file "<path>" cannot be read: <reason>." for a product list that is there but
-// cannot be read; empty otherwise.
+// A sentence naming a product list that is there but cannot be read (with the system's
+// reason) or holds no list of products; empty otherwise.
 std::string ProductListProblem();

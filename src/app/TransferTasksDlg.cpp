@@ -530,6 +530,15 @@ bool CTransferTasksDlg::EndIfStoppedShort(CSerialPort& port) {
 void CTransferTasksDlg::OnDownload() {
     // A block size the transfers cannot use is refused before anything goes to the unit.
     auto blockSizeFits = [this] {
+        // The block size, the firmware version and the project's product record come from
+        // the product's files: one that cannot be used is named, and nothing is sent.
+        if (const std::string problem = deffiles::ProductFilesProblem(g_szProductName); !problem.empty()) {
+            HideAllIcons();
+            ShowMessage(problem + " Nothing was sent to the unit.", "", ui::MB_OK | ui::MB_ICONSTOP);
+            g_nDownloadResult = -1;
+            EndDownload();
+            return false;
+        }
         const int limit = g_bTaskFirmware || g_bTaskCom1Driver || g_bTaskCom2Driver ? CUnitLink::kMaxFileBlockSize
                                                                                      : CUnitLink::kMaxProjectBlockSize;
         if (m_tasks.m_nBlockSize >= 1 && m_tasks.m_nBlockSize <= limit) return true;
@@ -687,6 +696,12 @@ CTransferTasksDlg::ProjectEnd CTransferTasksDlg::RunProjectTask() {
 }
 
 bool CTransferTasksDlg::WriteProjectImage(const BlockRows& rows, std::string& image) {
+    // The unit's setup record comes from the product list: one that cannot be used is named
+    // and nothing is sent on its defaults.
+    if (const std::string problem = deffiles::ProductFilesProblem(g_szProductName); !problem.empty()) {
+        ShowMessage(problem + " The project is not sent.", "", ui::MB_OK | ui::MB_ICONEXCLAMATION);
+        return false;
+    }
     if (!::WriteNewerProjectImage(rows, &image)) {
         ShowMessage("Unable to create intermediate file.", "", ui::MB_OK);
         return false;

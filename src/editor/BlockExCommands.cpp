@@ -180,6 +180,12 @@ void CBlockExView::OnDownload() {
 }
 
 int CBlockExView::CompileProject(std::string* image) {
+    // The unit's setup record comes from the product list: one that cannot be used is named
+    // and nothing is compiled on its defaults.
+    if (const std::string problem = deffiles::ProductFilesProblem(g_szProductName); !problem.empty()) {
+        CommandBox(problem + " The project is not compiled.", ui::MB_OK | ui::MB_ICONEXCLAMATION);
+        return -1;
+    }
     return blockview::ImageWriteResult(*this, WriteOlderProjectImage(g_OlderBlockListRows, image));
 }
 

@@ -358,6 +358,10 @@ void CNewBlockExView::LoadIdbImages() { ::LoadIdbImages(); }
 void CNewBlockExView::ScanBlocks(BlockLinks& links) const { ScanProjectBlocks(g_BlockListRows, links); }
 
 int CNewBlockExView::WriteProjectImage() {
+    if (const std::string problem = deffiles::ProductFilesProblem(g_szProductName); !problem.empty()) {
+        CommandBox(problem + " The project is not compiled.", ui::MB_OK | ui::MB_ICONEXCLAMATION);
+        return -1;
+    }
     return blockview::ImageWriteResult(*this, WriteNewerProjectImage(g_BlockListRows));
 }
 

@@ -5,23 +5,88 @@
 #include "platform/Profile.h"
 #include "platform/Text.h"
 
+#include <cerrno>
 #include <sys/stat.h>
 
 namespace deffiles {
 
 namespace {
 std::string Root() { return platform::GetProgramFolder(); }
+
+std::string Named(const std::string& file) { return "The file \"" + platform::ResolvePath(file) + "\""; }
+
+// The bytes of a file that is there and can be read; false with the reason, or with an
+// empty reason when there is no such file.
+bool ReadWhole(const std::string& file, std::string& bytes, std::string& reason) {
+    const std::string path = platform::ResolvePath(file);
+    if (platform::ReadFileSafely(path, platform::kProfileFileCap, bytes, reason)) return true;
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 && errno == ENOENT) reason.clear();
+    return false;
+}
+
+// Whether a line opens a section.
+bool OpensSection(const std::string& line) {
+    const size_t first = line.find_first_not_of(" \t");
+    return first != std::string::npos && line[first] == '[' && line.find(']', first) != std::string::npos;
+}
+
+// Whether a line holds a key (not blank, not a comment, not a section).
+bool HoldsKey(const std::string& line) {
+    const size_t first = line.find_first_not_of(" \t\r");
+    return first != std::string::npos && line[first] != ';' && line[first] != '[' &&
+           line.find('=', first) != std::string::npos;
+}
 }  // namespace
 
-std::string ProductsInf() { return Root() + "Products\\products.inf"; }
-std::string ProductsInfUnreadable() {
-    const std::string path = platform::ResolvePath(ProductsInf());
-    std::string bytes, error;
-    struct stat st;
-    if (::lstat(path.c_str(), &st) != 0 || platform::ReadFileSafely(path, platform::kProfileFileCap, bytes, error))
-        return std::string();
-    return error;
+std::string UnreadableReason(const std::string& file) {
+    std::string bytes, reason;
+    ReadWhole(file, bytes, reason);
+    return reason;
 }
+
+std::string FileProblem(const std::string& file) {
+    std::string bytes, reason;
+    if (!ReadWhole(file, bytes, reason))
+        return reason.empty() ? std::string() : Named(file) + " cannot be read: " + reason + ".";
+    if (bytes.empty()) return Named(file) + " is empty.";
+    if (bytes.find('\0') != std::string::npos) return Named(file) + " is damaged: it is not a text file.";
+    bool inSection = false;
+    size_t pos = 0;
+    while (pos < bytes.size()) {
+        size_t nl = bytes.find('\n', pos);
+        if (nl == std::string::npos) nl = bytes.size();
+        const std::string line = bytes.substr(pos, nl - pos);
+        pos = nl + 1;
+        if (OpensSection(line)) inSection = true;
+        else if (inSection && HoldsKey(line)) return std::string();
+    }
+    return Named(file) + " is damaged: it holds no settings.";
+}
+
+std::string ProductListProblem() {
+    if (std::string problem = FileProblem(ProductsInf()); !problem.empty()) return problem;
+    if (!platform::FileExists(ProductsInf())) return std::string();
+    const std::string count = ReadText(ProductsInf(), "ProductList", "ProductCount", "", 260);
+    if (platform::Atoi(count) >= 1) return std::string();
+    return Named(ProductsInf()) + " is damaged: it holds no list of products (" +
+           (count.empty() ? std::string("[ProductList] has no \"ProductCount\"")
+                          : "[ProductList] \"ProductCount\" is \"" + count + "\"") +
+           ").";
+}
+
+std::string ProductStatusProblem() { return FileProblem(ProductStatusInf()); }
+
+std::string DataInfProblem(const std::string& product) { return FileProblem(DataInf(product)); }
+
+std::string ProductFilesProblem(const std::string& product) {
+    if (std::string problem = ProductListProblem(); !problem.empty()) return problem;
+    return DataInfProblem(product);
+}
+
+
+std::string ProductsInf() { return Root() + "Products\\products.inf"; }
+std::string ProductsInfUnreadable() { return UnreadableReason(ProductsInf()); }
 std::string ProductStatusInf() { return Root() + "Products\\ProductStatus.inf"; }
 std::string ToolTipsInf() { return Root() + "Products\\ToolTips.inf"; }
 std::string CustomizeInfoInf() { return Root() + "Products\\CustomizeInfo.inf"; }

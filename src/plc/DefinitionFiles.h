@@ -19,6 +19,24 @@ std::string ProductsInf();       // Products\products.inf
 // Why the product list cannot be read (the system's reason), or empty when it can be read
 // or is not there at all (a missing list reads as an empty one).
 std::string ProductsInfUnreadable();
+
+// Why a file that is there cannot be read (the system's reason); empty when it can be read
+// or is not there at all (a missing file reads as one without keys).
+std::string UnreadableReason(const std::string& file);
+// A sentence naming a definition file that is there but cannot be used: it cannot be read
+// (with the system's reason), or it is empty, not text, or holds no key under a section.
+// Empty when the file reads, or is not there at all.
+std::string FileProblem(const std::string& file);
+// The product list as FileProblem sees it, and also one whose [ProductList] "ProductCount"
+// names no product (missing, not a number, below 1). Empty when usable or not there.
+std::string ProductListProblem();
+// ProductStatus.inf, which decides each product's editor generation.
+std::string ProductStatusProblem();
+// The product's data.inf.
+std::string DataInfProblem(const std::string& product);
+// The files a project's file and image are written from: the product list, then the
+// product's data.inf.
+std::string ProductFilesProblem(const std::string& product);
 std::string ProductStatusInf();  // Products\ProductStatus.inf
 std::string ToolTipsInf();       // Products\ToolTips.inf
 std::string CustomizeInfoInf();  // Products\CustomizeInfo.inf

@@ -159,6 +159,12 @@ int WriteOlderProjectFile(const std::string& path, const OlderBlockRows& rows) {
         ShowBox(cut, ui::MB_OK | ui::MB_ICONEXCLAMATION);
         return -1;
     }
+    // The product record comes from the product list: a list that cannot be used is named,
+    // and nothing is written on its defaults.
+    if (const std::string problem = deffiles::ProductFilesProblem(g_szProductName); !problem.empty()) {
+        ShowBox(problem + " The project is not saved to \"" + path + "\".", ui::MB_OK | ui::MB_ICONEXCLAMATION);
+        return -1;
+    }
     if (s.g_nProjFileVersion == 1 &&
         ShowBox(LoadString(IDS_CONVERT_ON_SAVE), ui::MB_YESNO | ui::MB_ICONQUESTION) == ui::IDYES)
         s.g_nProjFileVersion = 2;

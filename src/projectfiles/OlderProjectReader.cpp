@@ -134,6 +134,9 @@ ProjectOpenResult OpenOlderProject(const std::string& path, const ProjectOpenHoo
     unsigned deviceId = 0;
     // Without a product chosen the file cannot be placed: nothing is opened.
     if (!ChooseProduct(file, hooks, product, deviceId)) return refuse("");
+    // The product's data.inf gives the layout: one that cannot be used is named.
+    if (const std::string problem = deffiles::DataInfProblem(product); !problem.empty())
+        return refuse(problem + " The project \"" + path + "\" is not opened.");
     const int pv = deffiles::ReadDataProjectVersion(product);
     if (pv >= 4) {
         g_szProductName = g_szProductNameCopy = g_szProductPath = product;
@@ -219,6 +222,8 @@ ProjectOpenResult OpenThreePortProject(const std::string& path, const ProjectOpe
     if (!ChooseProduct(file, hooks, product, deviceId)) return refuse("", false);
     g_szProductName = g_szProductNameCopy = g_szProductPath = product;
     g_nDeviceId = g_nDeviceIdAlt = deviceId;
+    if (const std::string problem = deffiles::DataInfProblem(product); !problem.empty())
+        return refuse(problem + " The project \"" + path + "\" is not opened.", true);
     const int pv = deffiles::ReadDataProjectVersion(product);
     const int v = file.versionDigit;
     if (v <= 0 || v > pv) return refuse(LoadString(IDS_PROJECT_VERSION_MISMATCH), true);

@@ -668,6 +668,9 @@ ProjectOpenResult OpenNewerProject(const std::string& path, const ProjectOpenHoo
             return ProjectOpenResult::NotOpened;
         }
     }
+    // The product's data.inf gives the layout: one that cannot be used is named.
+    if (const std::string problem = deffiles::DataInfProblem(product); !problem.empty())
+        return refuse(problem + " The project \"" + path + "\" is not opened.", ui::MB_OK | ui::MB_ICONEXCLAMATION);
     // A product that keeps the older layout: its reader takes the file before anything of
     // this layout is checked.
     const int pv = deffiles::ReadDataProjectVersion(product);

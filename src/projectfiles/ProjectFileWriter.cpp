@@ -248,6 +248,13 @@ int WriteNewerProjectFile(const std::string& path, const BlockRows& rows, size_t
             return -1;
         }
     }
+    // The product record and the format number come from the product list and data.inf: a
+    // file of those that cannot be used is named, and nothing is written on its defaults.
+    if (const std::string problem = deffiles::ProductFilesProblem(g_szProductName); !problem.empty()) {
+        ui::MessageBox(problem + " The project is not saved to \"" + path + "\".", "Quorvex",
+                       ui::MB_OK | ui::MB_ICONEXCLAMATION);
+        return -1;
+    }
     // An address the file cannot hold whole would come back as another (an upload brings
     // the unit's addresses as they are): nothing is written.
     const CProjectSettings& s = g_ProjectSettings;

@@ -179,6 +179,9 @@ void CPlcPortSettingDlg::OnPlcSpecificData() {
 
 void CPlcPortSettingDlg::ShowPlcHelp(int plcNumber) {
     const std::string list = deffiles::PlcListInf();
+    if (const std::string problem = deffiles::FileProblem(list); !problem.empty())
+        ui::MessageBox(problem + " The help page of this PLC cannot be looked up.", "Quorvex",
+                       ui::MB_OK | ui::MB_ICONEXCLAMATION);
     // A count beyond any real list is a damaged file: it is not walked to its end.
     constexpr int kMaxListed = 9999;
     const int count = platform::Atoi(

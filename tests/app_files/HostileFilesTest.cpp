@@ -1,19 +1,23 @@
 // Hostile and damaged outside files on the real start-up and open paths: each case runs
 // in a child process of its own, which must end by itself (a message or a refusal)
 // within two seconds and without growing by 100 MB; an abort, a hang or a crash fails.
+#include "model/BlockRows.h"
 #include "model/ExtendedTables.h"
+#include "app/AboutDlg.h"
 #include "app/InputViews.h"
 #include "app/MainFrame.h"
 #include "model/ProjectSettings.h"
 #include "app/QuorvexApp.h"
 #include "model/RunTimeState.h"
 #include "app/SplashDlg.h"
+#include "editor/BlockListView.h"
 #include "editor/NewBlockExView.h"
 #include "plc/PlcRegisterTables.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
 #include "ui/AppProfile.h"
 #include "res/FrameResource.h"
+#include "settings/PlcPortSettingDlg.h"
 #include "TestSupport.h"
 #include "ui/HeadlessBackend.h"
 
@@ -231,6 +235,174 @@ TEST_F(Hostile, AnUnreadableProductListIsNamedWithItsReason) {
         chmod((tree.Path() + inf).c_str(), 0644);
         Replace(inf, [&](const std::string& path) { WriteRaw(path, keep); });
     }
+}
+
+// Each product file in turn unreadable, empty or junk: the person is told, with the file
+// and why, at the start (the files of the Products folder), at Open, at Configure Project
+// and at Save As, each by a message of its own; no project is configured, opened, saved or
+// compiled on the defaults that stand in for the file.
+TEST_F(Hostile, EachUnreadableOrDamagedProductFileIsNamedAndNothingRunsOnItsDefaults) {
+    const std::string other = tree.Path() + "QVX-S7/Projects/other.prj";
+    const std::string image = tree.Path() + "QVX-S7/Projects/WritePrj.hex";
+    static size_t from = 0;  // the first message box of the step checked
+    static auto said = [](std::initializer_list<std::string> parts) {
+        const auto& boxes = static_cast<ui::HeadlessBackend&>(ui::GetBackend()).MessageBoxes();
+        for (size_t i = from; i < boxes.size(); ++i) {
+            bool all = true;
+            for (const std::string& part : parts) all = all && boxes[i].text.find(part) != std::string::npos;
+            if (all) return true;
+        }
+        return false;
+    };
+    static auto mark = [] { from = static_cast<ui::HeadlessBackend&>(ui::GetBackend()).MessageBoxes().size(); };
+    static auto utf16 = [](const std::string& text) {
+        std::string out = "\xff\xfe";
+        for (char c : text) out += std::string(1, c) + '\0';
+        return out;
+    };
+    struct Variant {
+        const char* name;
+        std::function<void(const std::string& path, const std::string& sound)> make;
+        std::string reason;
+    };
+    const std::vector<Variant> variants = {
+        {"directory", [](const std::string& path, const std::string&) { Directory(path); }, "cannot be read: Is a directory"},
+        {"no read bits",
+         [](const std::string& path, const std::string& sound) {
+             WriteRaw(path, sound);
+             chmod(path.c_str(), 0200);
+         },
+         "cannot be read: Permission denied"},
+        {"empty", [](const std::string& path, const std::string&) { WriteRaw(path, ""); }, "is empty"},
+        {"junk", [](const std::string& path, const std::string&) { WriteRaw(path, "garbage\r\nnot=a section\r\n"); },
+         "is damaged: it holds no settings"},
+        {"NULs", [](const std::string& path, const std::string& sound) { WriteRaw(path, std::string(sound.size(), '\0')); },
+         "is damaged: it is not a text file"},
+        {"UTF-16", [](const std::string& path, const std::string& sound) { WriteRaw(path, utf16(sound)); },
+         "is damaged: it is not a text file"},
+    };
+    struct File {
+        std::string relative;
+        bool atStart, atOpen, opens, atConfigure, atSave;
+        std::string atProtocols;    // what the protocol level says beside the file
+        std::function<void()> use;  // where else the file is needed, and said
+    };
+    const File files[] = {
+        {"Products/products.inf", true, true, false, true, true, "", {}},
+        {"Products/ProductStatus.inf", true, true, false, true, false, "", {}},
+        {"Products/ToolTips.inf", true, false, true, false, false, "", {}},
+        {"Products/CustomizeInfo.inf", false, false, true, false, false, "", [] { CAboutDlg().DoModal(); }},
+        {"Products/plclist.inf", false, false, true, false, false, "", [] { CPlcPortSettingDlg().ShowPlcHelp(101); }},
+        {"QVX-S7/Data/data.inf", false, true, false, true, true, "protocols cannot be listed", {}},
+        {"QVX-S7/Plc/10100_004.inf", false, false, false, true, false, "\"Modbus RTU Master\" cannot be chosen", {}}};
+    const std::string prjBytes = tree.Read(prj);
+    using Make = std::function<void(const std::string& path, const std::string& sound)>;
+    auto check = [&](const File& file, const Make& make, const std::string& reason) {
+        const std::string named = tree.Path() + file.relative;
+        const std::string sound = tree.Read(file.relative);
+        // The start names the files of the Products folder.
+        Replace(file.relative, [&](const std::string& path) { make(path, sound); });
+        Child([&] {
+            Start();
+            if (file.atStart && !said({"The file \"" + named + "\" " + reason})) _exit(20);
+            // The open says so itself, and takes the sound project for no damaged one.
+            mark();
+            static_cast<ui::HeadlessBackend&>(ui::GetBackend()).AnswerFileDialog(tree.Path() + prj);
+            CMainFrame::Get()->OnOpenProject();
+            const bool opened = g_ProjectSettings.g_strProjPath == tree.Path() + prj;
+            if (file.atOpen && (opened || !said({"The file \"" + named + "\" " + reason, "is not opened"}))) _exit(21);
+            if (file.opens && !opened) _exit(22);
+            if (file.use) {
+                mark();
+                file.use();
+                if (!said({"The file \"" + named + "\" " + reason})) _exit(35);
+            }
+            if (said({"Project version mismatch"}) || said({"previous version"})) _exit(23);
+        });
+        // Configure Project: no editor of either generation on a default.
+        if (file.atConfigure)
+            Child([&] {
+                CMainFrame& frame = Start();
+                g_szProductName = g_szProductNameCopy = g_szProductPath = "QVX-S7";
+                g_nDeviceId = g_nDeviceIdAlt = 82;
+                frame.GoToProtocolLevel();
+                if (!file.atProtocols.empty() && !said({"The file \"" + named + "\" " + reason, file.atProtocols}))
+                    _exit(36);
+                mark();
+                auto* com1 = dynamic_cast<CProtocolView*>(frame.GetSplitter().GetPane(0, 0));
+                auto* com2 = dynamic_cast<CProtocolView*>(frame.GetSplitter().GetPane(0, 1));
+                if (com1 && com2) {
+                    com1->Tree()->UserSelect(Find(*com1->Tree(), "Modbus RTU Master"));
+                    com2->Tree()->UserSelect(Find(*com2->Tree(), "Compact Series"));
+                }
+                frame.UserCommand(ID_CONFIGURE_PROJECT);
+                // A protocol whose file cannot be read offers nothing to choose: the pick is asked for.
+                if (!said({"The file \"" + named + "\" " + reason, "is not configured"}) &&
+                    !(file.atProtocols.find("chosen") != std::string::npos && said({"Please select PLC"})))
+                    _exit(24);
+                if (dynamic_cast<CBlockListView*>(frame.GetSplitter().GetPane(0, 1))) _exit(25);
+            });
+        // Save As and the compile of a project already open: refused, nothing written.
+        if (file.atSave)
+            Child([&] {
+                chmod(named.c_str(), 0644);
+                rmdir(named.c_str());
+                Replace(file.relative, [&](const std::string& path) { WriteRaw(path, sound); });
+                OpenLast();
+                if (g_ProjectSettings.g_strProjPath != tree.Path() + prj || !g_pNewBlockExView) _exit(26);
+                g_BlockListRows.clear();  // its one empty block would stop Save As before the file is written
+                if (g_pNewBlockExView->FindFailingBlock() >= 0) _exit(34);
+                std::remove(image.c_str());
+                Replace(file.relative, [&](const std::string& path) { make(path, sound); });
+                mark();
+                static_cast<ui::HeadlessBackend&>(ui::GetBackend()).AnswerFileDialog(other);
+                g_pNewBlockExView->OnFileSaveAs();
+                if (!said({"The file \"" + named + "\" " + reason, "is not saved"})) _exit(27);
+                if (::access(other.c_str(), F_OK) == 0 || tree.Read(prj) != prjBytes) _exit(28);
+                if (g_ProjectSettings.g_strProjPath != tree.Path() + prj) _exit(29);
+                mark();
+                if (g_pNewBlockExView->WriteProjectImage() != -1 || ::access(image.c_str(), F_OK) == 0) _exit(30);
+                if (!said({"The file \"" + named + "\" " + reason, "is not compiled"})) _exit(31);
+            });
+    };
+    for (const File& file : files) {
+        const std::string keep = tree.Read(file.relative);
+        for (const Variant& v : variants) {
+            SCOPED_TRACE(file.relative + ": " + v.name);
+            // Root reads a file without read bits all the same: that case runs as an ordinary user.
+            if (std::string(v.name) != "no read bits" || ::geteuid() != 0) check(file, v.make, v.reason);
+            chmod((tree.Path() + file.relative).c_str(), 0644);
+            rmdir((tree.Path() + file.relative).c_str());
+            Replace(file.relative, [&](const std::string& path) { WriteRaw(path, keep); });
+        }
+    }
+    // A product list whose count names no product.
+    const std::string products = tree.Read("Products/products.inf");
+    check(files[0],
+          [](const std::string& path, const std::string& sound) {
+              std::string negative = sound;
+              negative.replace(negative.find("ProductCount=8"), 14, "ProductCount=-5");
+              WriteRaw(path, negative);
+          },
+          "is damaged: it holds no list of products ([ProductList] \"ProductCount\" is \"-5\")");
+    tree.Write("Products/products.inf", products);
+    // The Products folder not enterable: each of its files is named with the system's reason.
+    const std::string folder = tree.Path() + "Products";
+    chmod(folder.c_str(), 0);
+    if (::access((folder + "/products.inf").c_str(), R_OK) != 0) {
+        Child([&] {
+            Start();
+            for (const char* name : {"products.inf", "ProductStatus.inf", "ToolTips.inf"})
+                if (!said({"The file \"" + folder + "/" + name + "\" cannot be read: Permission denied"})) _exit(32);
+            mark();
+            static_cast<ui::HeadlessBackend&>(ui::GetBackend()).AnswerFileDialog(tree.Path() + prj);
+            CMainFrame::Get()->OnOpenProject();
+            if (!said({"The file \"" + folder + "/products.inf\" cannot be read: Permission denied", "is not opened"}) ||
+                said({"Project version mismatch"}))
+                _exit(33);
+        });
+    }
+    chmod(folder.c_str(), 0755);
 }
 
 TEST_F(Hostile, HugeCountsAreBoundedAndSaid) {

@@ -1,6 +1,9 @@
 // The older project file: bytes built by hand from the layout, and a round trip.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <sys/stat.h>
+
 #include <cstring>
 
 #include "HeadlessUi.h"
@@ -9,6 +12,7 @@
 #include "model/ProjectSettings.h"
 #include "model/RunTimeState.h"
 #include "plc/PlcRegisterTables.h"
+#include "platform/Paths.h"
 
 namespace {
 
@@ -179,6 +183,28 @@ TEST_F(OlderFileTest, WriterRefusesCellsTheFileWouldCutAndSurvivesAFailedWrite) 
     EXPECT_EQ(g_bBlockListEdited, 1);
     ASSERT_EQ(ui.MessageBoxes().size(), 2u);
     EXPECT_NE(ui.MessageBoxes()[1].text.find("Unable to save the project"), std::string::npos);
+}
+
+// A product list that cannot be read gives the file no product record: the save names it
+// and writes nothing.
+TEST_F(OlderFileTest, WriterRefusesAProductListThatCannotBeRead) {
+    testsupport::SampleTree tree;
+    testsupport::HeadlessUi ui;
+    const std::string folder = platform::GetProgramFolder();
+    platform::SetProgramFolder(tree.Path());
+    const std::string name = g_szProductName;
+    g_szProductName = "QVX-00";
+    const std::string inf = tree.Path() + "Products/products.inf";
+    std::remove(inf.c_str());
+    ::mkdir(inf.c_str(), 0755);
+    const std::string path = tree.Path() + "QVX-00/Projects/list.prj";
+    ui.AnswerMessageBox(ui::IDOK, "The file \"" + inf + "\" cannot be read: Is a directory. The project is not saved to \"" +
+                                      path + "\".");
+    EXPECT_EQ(WriteOlderProjectFile(path, Rows()), -1);
+    EXPECT_FALSE(platform::FileExists(path));
+    EXPECT_EQ(ui.MessageBoxes().size(), 1u);
+    g_szProductName = name;
+    platform::SetProgramFolder(folder);
 }
 
 }  // namespace

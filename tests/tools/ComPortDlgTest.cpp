@@ -2,7 +2,12 @@
 // only when the port opens, Esc storing nothing.
 #include "ToolsTestSupport.h"
 #include "app/ComPortDlg.h"
+#include "platform/Paths.h"
 #include "res/ToolsResource.h"
+
+#include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -88,4 +93,37 @@ TEST_F(ComPortDlgTest, EscapeStoresNothing) {
     EXPECT_EQ(StoredPort(), "7");
     EXPECT_EQ(g_PlcRegisterTables.g_strPcComPort, "COM7");
     EXPECT_EQ(g_szHelpTopic, "products.htm");  // the caller's topic back
+}
+
+// A choice that cannot be stored (the product's folder is missing, or its data.inf is a
+// folder) is said with the file and the system's reason; the port in use stays as it was
+// and the dialog stays open.
+TEST_F(ComPortDlgTest, AChoiceThatCannotBeStoredIsSaidAndNotTaken) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"NA", "No such file or directory"}, {"QVX-S7", "Is a directory"}};
+    for (const auto& [product, reason] : cases) {
+        SCOPED_TRACE(product);
+        g_szProductName = product;
+        const std::string file = tree.Path() + product + "/Data/data.inf";
+        if (product == "QVX-S7") {
+            std::remove(file.c_str());
+            ::mkdir(file.c_str(), 0755);
+        }
+        g_PlcRegisterTables.g_strPcComPort = "COM7";
+        const std::string said = "Unable to store COM2 in \"" + file + "\": " + reason + ". The IBM Com Port is not changed.";
+        CComPortDlg dlg;
+        ui.ExpectModal(IDD_COM_PORT_SETTING, [&](ui::Dialog& d) {
+            Box(d).UserSelect(1);
+            ui.AnswerMessageBox(ui::IDOK, said);
+            d.UserClickButton(ui::IDOK);
+            EXPECT_FALSE(d.IsEnded());
+            EXPECT_EQ(g_PlcRegisterTables.g_strPcComPort, "COM7");
+            d.UserPressEscape();
+        });
+        EXPECT_EQ(dlg.DoModal(), ui::IDCANCEL);
+        EXPECT_EQ(g_PlcRegisterTables.g_strPcComPort, "COM7");
+        EXPECT_TRUE(platform::DirectoryExists(file) || !platform::FileExists(file));
+        ::rmdir(file.c_str());
+    }
+    EXPECT_EQ(BoxTexts().size(), 2u);
 }

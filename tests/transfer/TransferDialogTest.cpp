@@ -2,6 +2,8 @@
 // order with the messages, lines and restart of a download; an upload handed to the
 // block list; and the ways a download stops.
 #include <chrono>
+#include <cstdio>
+#include <sys/stat.h>
 #include <thread>
 
 #include "HeadlessUi.h"
@@ -676,4 +678,40 @@ TEST_F(TransferDialogTest, AnUploadStoppedWithEscapeTakesNothingOver) {
     EXPECT_EQ(LogLines(dlg), (std::vector<std::string>{"Stop asked: the project uploaded will not be taken over.",
                                                        "Upload stopped: the project was not taken over."}));
     EXPECT_EQ(ModelFingerprint(), before);
+}
+
+// A product list that cannot be used gives no block size and the setup record no product:
+// the download names the file and sends nothing.
+TEST_F(TransferDialogTest, AProductListThatCannotBeUsedSendsNoProject) {
+    const SampleProject project = MakeSampleProject();
+    const std::string inf = tree.Path() + "Products/products.inf";
+    const std::string keep = tree.Read("Products/products.inf");
+    const std::pair<std::function<void()>, std::string> cases[] = {
+        {[&] { ::mkdir(inf.c_str(), 0755); }, "cannot be read: Is a directory"},
+        {[&] { tree.Write("Products/products.inf", ""); }, "is empty"},
+    };
+    for (const auto& [make, reason] : cases) {
+        SCOPED_TRACE(reason);
+        std::remove(inf.c_str());
+        make();
+        ui.ClearRecords();
+        sim.ClearLog();
+        CTransferTasksDlg dlg;
+        dlg.m_getBlockRows = [&] { return BlockRows(project.rows.begin(), project.rows.begin() + 1); };
+        ui.ExpectModal(IDD_TRANSFER_TASKS, [](ui::Dialog& d) {
+            d.Item<ui::ListView>(IDC_TASK_LIST).SetRowCheck(3, true);
+            d.UserClickButton(IDC_DOWNLOAD);
+            d.UserClickButton(ui::IDCANCEL);
+        });
+        ui.AnswerMessageBox(ui::IDOK, "Data will be overwritten.");
+        dlg.DoModal();
+        ASSERT_EQ(ui.MessageBoxes().size(), 2u);
+        EXPECT_EQ(ui.MessageBoxes()[1].text, "The file \"" + inf + "\" " + reason + ". Nothing was sent to the unit.");
+        EXPECT_EQ(g_nDownloadResult, -1);
+        Settle();
+        EXPECT_TRUE(sim.Streams().empty());
+        EXPECT_TRUE(sim.Records().empty());
+        std::remove(inf.c_str());
+        tree.Write("Products/products.inf", keep);
+    }
 }
