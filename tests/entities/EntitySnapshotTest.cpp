@@ -22,6 +22,7 @@
 #include "app/InputViews.h"
 #include "app/MainFrame.h"
 #include "app/TransferTasksDlg.h"
+#include "compiler/IdbDerivation.h"
 #include "editor/NewBlockExView.h"
 #include "model/ExtendedTables.h"
 #include "model/IpAddress.h"
@@ -369,6 +370,27 @@ std::string Field(const std::string& value, size_t index) {
         else fields.back() += c;
     }
     return index < fields.size() ? fields[index] : std::string();
+}
+
+// Whether two internal-database rows of the snapshot ("idb1/<node>/<start>", their words in
+// field 1) lie on one port and node (as numbers) and share a register.
+bool CoversTheSameRegisters(const std::string& key1, const std::string& value1, const std::string& key2,
+                            const std::string& value2) {
+    auto parse = [](const std::string& key, const std::string& value, int& port, int& node, IdbRowSpan& span) {
+        if (key.rfind("idb", 0) != 0 || key.size() < 6) return false;
+        port = key[3] - '0';
+        const size_t slash = key.find('/', 5);
+        if (slash == std::string::npos) return false;
+        node = std::atoi(key.substr(5, slash - 5).c_str());
+        std::string start = key.substr(slash + 1);
+        start = start.substr(0, start.find('#'));
+        span = IdbRowSpanOf(start, std::atoi(Field(value, 1).c_str()), port);
+        return span.reg >= 0;
+    };
+    int port1 = 0, node1 = 0, port2 = 0, node2 = 0;
+    IdbRowSpan a, b;
+    return parse(key1, value1, port1, node1, a) && parse(key2, value2, port2, node2, b) && port1 == port2 &&
+           node1 == node2 && a.reg == b.reg && a.begin < b.end && b.begin < a.end;
 }
 
 std::string EscapeForPattern(const std::string& text) {
@@ -769,16 +791,28 @@ TEST_P(EntitySnapshot, AnEditorLeftOpenWritesOnlyItsOwnRow) {
     EXPECT_EQ(testsupport::ChangesNotAllowed(before, after, allowed), std::vector<std::string>{})
         << "all changes:\n" << ::testing::PrintToString(testsupport::SnapshotChanges(before, after));
     if (open.key.empty()) return;
-    const auto own = after.find(open.key);
-    if (row.keepsAnOpenEditorsValue && own != after.end()) EXPECT_EQ(Field(own->second, open.field), open.value) << open.key;
+    // The value belongs to the registers of the row it was typed in: a row the command
+    // derived over them (moved, grown, split) holds it in its place.
+    const auto own = before.find(open.key);
+    auto holdsTheRegisters = [&](const std::string& key, const std::string& value) {
+        return key == open.key || (own != before.end() && CoversTheSameRegisters(open.key, own->second, key, value));
+    };
+    if (row.keepsAnOpenEditorsValue) {
+        bool held = false;
+        for (const auto& [key, value] : after) {
+            if (key == open.key) EXPECT_EQ(Field(value, open.field), open.value) << open.key;
+            else if (holdsTheRegisters(key, value) && Field(value, open.field) == open.value) held = true;
+        }
+        EXPECT_TRUE(held || after.count(open.key)) << "no row over " << open.key << " holds " << open.value;
+    }
     const std::string pane = open.key.substr(0, 5);
     for (const auto& [key, value] : after) {
-        if (key == open.key || key.rfind(pane, 0) != 0 || Field(value, open.field) != open.value) continue;
+        if (holdsTheRegisters(key, value) || key.rfind(pane, 0) != 0 || Field(value, open.field) != open.value) continue;
         const auto was = before.find(key);
         EXPECT_TRUE(was != before.end() && Field(was->second, open.field) == open.value) << key << " took " << open.value;
     }
     for (const auto& [key, value] : row.expect) {
-        if (key == open.key) continue;  // the editor's own row holds its value
+        if (holdsTheRegisters(key, value)) continue;  // the editor's own row holds its value
         const auto it = after.find(key);
         EXPECT_EQ(it == after.end() ? "(absent)" : it->second, value) << key;
     }
