@@ -63,18 +63,37 @@ int StoredRowByKey(int port, const std::string& station, const std::string& star
 // node and register, the one covering the derived row's registers; where it covers several,
 // the one of the lowest address (the person is told when their settings differ). A row
 // whose address names no register is matched by its node and address. -1 for none.
-int StoredRowCovered(int port, const IdbPaneRow& row, int words, int occurrence) {
-    const IdbRowSpan span = IdbRowSpanOf(row[kIdbColStart], words, port);
+int StoredRowCovered(int port, const IdbPaneRow& row, int words, int occurrence, const std::vector<IdbEntry>* entries) {
+    IdbRowSpan span = IdbRowSpanOf(row[kIdbColStart], words, port);
     if (span.reg < 0) return StoredRowByKey(port, row[kIdbColNode], row[kIdbColStart], occurrence);
     const std::vector<CBlockTableData::StoredRow>& stored = g_BlockTables.m_arrStoredRows[port - 1];
     int found = -1;
     std::vector<size_t> covered;
-    for (size_t i = 0; i < stored.size() && i < size_t(CBlockTableData::kRows); ++i) {
-        const CBlockTableData::StoredRow& s = stored[i];
-        if (s.reg != span.reg || !SameNode(s.cells[kIdbColNode], row[kIdbColNode])) continue;
-        if (!(s.begin < span.end && span.begin < s.end)) continue;
-        covered.push_back(i);
-        if (found < 0 || s.begin < stored[size_t(found)].begin) found = static_cast<int>(i);
+    auto search = [&] {
+        for (size_t i = 0; i < stored.size() && i < size_t(CBlockTableData::kRows); ++i) {
+            const CBlockTableData::StoredRow& s = stored[i];
+            if (s.reg != span.reg || !SameNode(s.cells[kIdbColNode], row[kIdbColNode])) continue;
+            if (!(s.begin < span.end && span.begin < s.end)) continue;
+            covered.push_back(i);
+            if (found < 0 || s.begin < stored[size_t(found)].begin) found = static_cast<int>(i);
+        }
+    };
+    search();
+    if (found < 0 && entries) {
+        // A row cut from a longer block (the part past a full row) belongs with that block:
+        // it takes what was set for the registers of the blocks it holds.
+        IdbRowSpan blocks = span;
+        for (const IdbEntry& e : *entries) {
+            if (!SameNode(e.station, row[kIdbColNode])) continue;
+            const IdbRowSpan entry = IdbRowSpanOf(e.address, platform::Atoi(e.words), port);
+            if (entry.reg != span.reg || !(entry.begin < span.end && span.begin < entry.end)) continue;
+            blocks.begin = std::min(blocks.begin, entry.begin);
+            blocks.end = std::max(blocks.end, entry.end);
+        }
+        if (blocks.begin != span.begin || blocks.end != span.end) {
+            span = blocks;
+            search();
+        }
     }
     bool differ = false;
     for (size_t i : covered) differ = differ || !SameChoices(port, i, size_t(found));
@@ -239,7 +258,7 @@ void DerivePort(int port) {
         row[kIdbColNode] = derived.station;
         row[kIdbColStart] = derived.start;
         row[kIdbColWords] = platform::Format("%d", derived.count);
-        FillNormalIdbRow(port, row);
+        FillNormalIdbRow(port, row, 0, false, &entries);
         if (port == 2 && Plc2Is118()) row[kIdbColWords] = "0";
         out.push_back(row);
         AddDefCommRegisterForRow(port, derived, int(out.size()));
@@ -259,14 +278,14 @@ void DerivePort(int port) {
 
 }  // namespace
 
-void FillNormalIdbRow(int port, IdbPaneRow& row, int occurrence, bool byKey) {
+void FillNormalIdbRow(int port, IdbPaneRow& row, int occurrence, bool byKey, const std::vector<IdbEntry>* entries) {
     const CBlockTableData& tables = g_BlockTables;
     const std::string& address = row[kIdbColStart];
     const int kind = g_PlcRegisterTables.IsCoilAddress(address, port);
     // The user's choices follow the registers they were set for (whatever the rows held
     // last was stored before a derivation, the first one too).
     const int stored = byKey ? StoredRowByKey(port, row[kIdbColNode], address, occurrence)
-                             : StoredRowCovered(port, row, platform::Atoi(row[kIdbColWords]), occurrence);
+                             : StoredRowCovered(port, row, platform::Atoi(row[kIdbColWords]), occurrence, entries);
     const int* dataTypes = port == 1 ? tables.m_anCom1DataType : tables.m_anCom2DataType;
     const int* skips = port == 1 ? tables.m_anCom1SkipOnFail : tables.m_anCom2SkipOnFail;
     const int* fails = port == 1 ? tables.m_anCom1FailValue : tables.m_anCom2FailValue;

@@ -57,7 +57,10 @@ void ClearStoredIdbRows();
 // scaling, skip count, skip on failure and fail value. The row takes the choices stored for
 // the registers it covers (its node, address and word count); byKey: those of the
 // occurrence-th stored row of its node and address (rows that are no packed registers).
-void FillNormalIdbRow(int port, IdbPaneRow& row, int occurrence = 0, bool byKey = false);
+// With the port's entries, a row no stored row covers (cut from a longer block) takes the
+// choices stored for the registers of the entries it holds.
+void FillNormalIdbRow(int port, IdbPaneRow& row, int occurrence = 0, bool byKey = false,
+                      const std::vector<IdbEntry>* entries = nullptr);
 // The same for a parameter group of the CAN layout of COM2 (its PGN in the start column):
 // the occurrence-th stored row of its node and PGN gives its length where the user gives
 // it, and where the product's PGNLength.inf cannot.
