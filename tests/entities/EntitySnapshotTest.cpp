@@ -479,6 +479,43 @@ Step EnetNodes(std::vector<int> nodes) {
     };
 }
 
+// The same nodes given their addresses (10.0.0.n; node 3 also the port 503) in the model, not
+// through the node table whose OK a row checks; saved (Reopened: as its file gives them).
+Step EnetNodesSetDirectly(std::vector<int> nodes) {
+    return [nodes](EntitySnapshot& f) {
+        f.NewProject("QVX-ENET", "Modbus RTU Master", "Modbus TCP Client");
+        for (int node : nodes) f.Add("2", 1, platform::Format("H%04d", 10 * node + 1), node, "H0001");
+        f.Save("nodes.prj");
+        CEthNodeTable& t = g_EthNodeTable;
+        ASSERT_EQ(t.g_arrNodeAddress.size(), nodes.size());
+        t.g_arrNodeIp.resize(nodes.size());
+        t.g_arrNodePort.assign(nodes.size(), "502");
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            t.g_arrNodeIp[i] = "10.0.0." + std::to_string(nodes[i]);
+            if (nodes[i] == 3) t.g_arrNodePort[i] = "503";
+        }
+        g_bProjectModified = 1;
+        f.Save();
+    };
+}
+
+// QVX-S7 stations 1, 3 and 5 as S7Stations makes them, the default registers' words (station
+// 3 7 words, station 5 3 words) set in the model, not through the dialog whose OK a row
+// checks; saved.
+void S7StationsSetDirectly(EntitySnapshot& f) {
+    f.NewProject("QVX-S7", "Modbus RTU Master", "DF1 Full Duplex");
+    f.Add("2", 1, "H0101", 2, "N007:000");
+    f.Add("2", 3, "H0201", 2, "N007:010");
+    f.Add("2", 5, "H0301", 2, "N007:020");
+    f.Save("stations.prj");
+    StringArray& words = g_DefCommRegs.g_arrAttachRegWords1;
+    ASSERT_GE(words.size(), 3u);
+    words[1] = "7";
+    words[2] = "3";
+    g_bProjectModified = 1;
+    f.Save();
+}
+
 // QVX-S7, Modbus RTU Master / DF1 Full Duplex: blocks for COM1 stations 1, 3 and 5, saved;
 // station 3 given 7 words in the default registers; saved again.
 void S7Stations(EntitySnapshot& f) {
@@ -589,6 +626,25 @@ void MoveStation3AndSave(EntitySnapshot& f, const std::string& saveAs) {
     f.Retype(0, kColSourceAddr, "H0101");
     f.SaveAs(saveAs);
     f.Save();
+}
+
+// The groups of CanGroups saved and closed; their lengths 12, 20 and 30 written into the
+// project's _IDB2.hex (not typed into the pane, whose typing a row checks); opened again.
+void CanGroupsFromTheirFile(EntitySnapshot& f) {
+    f.NewProject("QVX-300", "Modbus RTU Master", "J1939 Node");
+    f.Add("2", 1, "H0001", 1, "P0:00/FECA");
+    f.Add("2", 1, "H0011", 2, "P0:00/FECA");
+    f.Add("2", 1, "H0021", 3, "P0:00/FEEC");
+    f.SaveAs("groups.prj");
+    const std::string path = g_ProjectSettings.g_strProjPath;
+    f.Close();
+    std::string bytes;
+    ASSERT_TRUE(platform::ReadFileBytes(ProjectIdbPath(path, 2), bytes));
+    ASSERT_EQ(bytes.size(), 3 * kIdbRowSize + 1);
+    const int lengths[] = {12, 20, 30};
+    for (size_t r = 0; r < 3; ++r) bytes[r * kIdbRowSize + 13] = char(lengths[r]);
+    ASSERT_TRUE(platform::WriteFileBytes(ProjectIdbPath(path, 2), bytes));
+    f.Reopen(path);
 }
 
 // QVX-S7, Modbus RTU Master / DF1 Full Duplex: blocks for stations 2 and 4 and the control
@@ -727,10 +783,11 @@ const Row kRows[] = {
      [](EntitySnapshot& f) { f.CopyOnto(0, 2), f.Save(); },
      BlockCommand({"node/3$", "unit/feature1/3$", "registers2/3$", "(unit/|stored/)?idb1/", "(unit/|stored/)?idb2/1/", "(unit/|stored/)?idb2/3/"}),
      {{"node/1", "10.0.0.1|502"}, {"node/2", "10.0.0.2|502"}, {"node/3", "(absent)"}}},
-    {"NodeTableChangeSetsOneNode", EnetNodes({1, 2, 3}),
+    {"NodeTableChangeSetsOneNode", Reopened(EnetNodesSetDirectly({1, 2, 3})),
      [](EntitySnapshot& f) { f.NodeTable({{1, "10.0.0.22"}}); },
-     {"node/2$", "unit/feature1/2$", "file/modified"}, {{"node/2", "10.0.0.22|502"}}},
-    {"NodeTableCancelChangesNothing", EnetNodes({1, 2, 3}),
+     {"node/2$", "unit/feature1/2$", "file/modified"},
+     {{"node/2", "10.0.0.22|502"}, {"node/1", "10.0.0.1|502"}, {"node/3", "10.0.0.3|503"}}},
+    {"NodeTableCancelChangesNothing", Reopened(EnetNodesSetDirectly({1, 2, 3})),
      [](EntitySnapshot& f) { f.NodeTable({{1, "10.0.0.22"}}, ui::IDCANCEL); }, {}, {}},
     {"CloseAndReopenGiveBackTheNodes", EnetNodes({1, 3}), ReopenFromFile, {}, {}},
     // A node no one set is saved with the defaults, also without the node table.
@@ -757,9 +814,9 @@ const Row kRows[] = {
     {"InsertOfALowerStationKeepsStation3Words", S7Stations,
      [](EntitySnapshot& f) { f.Insert(1, "2", 2, "H0401", 2, "N007:030"), f.Save(); },
      BlockCommand({"registers1/2$", "unit/feature4/2$", "(unit/|stored/)?idb1/2/", "(unit/|stored/)?idb2/"}), {{"registers1/3", "H0201|7"}}},
-    {"DefaultRegistersOkSetsOneStation", S7Stations, [](EntitySnapshot& f) { f.DefaultRegisters({{1, 2, 4}}); },
-     {"registers1/5$", "unit/feature4/5$", "file/modified"}, {{"registers1/5", "H0301|4"}}},
-    {"DefaultRegistersCancelChangesNothing", S7Stations,
+    {"DefaultRegistersOkSetsOneStation", S7StationsSetDirectly, [](EntitySnapshot& f) { f.DefaultRegisters({{1, 2, 4}}); },
+     {"registers1/5$", "unit/feature4/5$", "file/modified"}, {{"registers1/5", "H0301|4"}, {"registers1/3", "H0201|7"}}},
+    {"DefaultRegistersCancelChangesNothing", S7StationsSetDirectly,
      [](EntitySnapshot& f) { f.DefaultRegisters({{1, 2, 4}}, ui::IDCANCEL); }, {"file/modified"}, {}},
 
     {"CloseAndReopenGiveBackTheWords", S7Stations, ReopenFromFile, {}, {}},
@@ -817,7 +874,7 @@ const Row kRows[] = {
      [](EntitySnapshot& f) { f.Insert(0, "2", 1, "H0031", 4, "P0:00/FECA"), f.Save(); },
      BlockCommand({"(unit/|stored/)?idb1/", "(unit/|stored/)?idb2/4/"}), {}},
 
-    {"CanPaneLengthSetsOnlyItsGroup", CanGroups, [](EntitySnapshot& f) { f.PgnLengths({"12", "25", "30"}); },
+    {"CanPaneLengthSetsOnlyItsGroup", CanGroupsFromTheirFile, [](EntitySnapshot& f) { f.PgnLengths({"12", "25", "30"}); },
      {"(unit/|stored/)?idb2/2/", "file/modified"}, {{"idb2/2/P0:00/FECA", "Input|0|25|6|0|0|"}}, false},
     {"CloseAndReopenGiveBackTheLengths", CanGroups, ReopenFromFile, {}, {}},
 
