@@ -79,7 +79,7 @@ int StoredRowCovered(int port, const IdbPaneRow& row, int words, int occurrence,
         }
     };
     search();
-    if (found < 0 && entries) {
+    if (found < 0 && entries && !stored.empty()) {
         // A row cut from a longer block (the part past a full row) belongs with that block:
         // it takes what was set for the registers of the blocks it holds.
         IdbRowSpan blocks = span;
