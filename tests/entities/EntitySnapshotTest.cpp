@@ -621,11 +621,20 @@ void UnitStations(EntitySnapshot& f) {
     f.Save();
     f.Download();
 }
-// Block 1's Source Address typed as H0101; Save As; Save.
+// The project's saved _IDB1.hex.
+std::string SavedIdb1(const std::string& path) {
+    std::string bytes;
+    EXPECT_TRUE(platform::ReadFileBytes(ProjectIdbPath(path, 1), bytes)) << path;
+    return bytes;
+}
+// Block 1's Source Address typed as H0101; Save As; Save: the file holds the row moved.
 void MoveStation3AndSave(EntitySnapshot& f, const std::string& saveAs) {
     f.Retype(0, kColSourceAddr, "H0101");
     f.SaveAs(saveAs);
     f.Save();
+    const std::string saved = SavedIdb1(g_ProjectSettings.g_strProjPath);
+    EXPECT_NE(saved.find("H0101"), std::string::npos);
+    EXPECT_EQ(saved.find("H0001"), std::string::npos);
 }
 
 // The groups of CanGroups saved and closed; their lengths 12, 20 and 30 written into the
@@ -993,6 +1002,7 @@ const Row kRows[] = {
          f.ui.AnswerMessageBox(ui::IDYES);
          f.ui.AnswerFileDialog(path);
          f.Close();
+         EXPECT_EQ(SavedIdb1(path).find("H0021"), std::string::npos);
          f.Reopen(path);
      },
      {"block/", "(unit/|stored/)?idb", "registers1/5$", "unit/feature4/5$", "file/", "text/"},
