@@ -31,7 +31,49 @@ void InsertAt(std::string& s, long position, char c) {
 
 bool EndsInTimerLetter(const std::string& t) { return !t.empty() && (t.back() == 'A' || t.back() == 'P'); }
 
+// How a register writes its numbers: 0 and 2 decimal, 1 hexadecimal (mixed registers
+// carry hexadecimal digits).
+int RegisterNumberMode(int port, int r) {
+    const CPlcRegisterTables& t = g_PlcRegisterTables;
+    const int radix = platform::Atoi((port == 1 ? t.g_arrPlc1RegRadix : t.g_arrPlc2RegRadix)[static_cast<size_t>(r)]);
+    return radix == 5 ? 1 : radix;
+}
+
+// The number of a word address (no bit part) of register r, as the rows are packed by:
+// its number part, then its part after ':' (on COM2 also the part after '/').
+double AddressValue(const std::string& address, int port, int r, int mode) {
+    const CPlcRegisterTables& t = g_PlcRegisterTables;
+    std::string colon = port == 1 ? t.GetAddressColonPartCom1(address, r) : t.GetAddressColonPartCom2(address, r);
+    std::string text = (port == 1 ? t.GetAddressNumberPartCom1(address, r) : t.GetAddressNumberPartCom2(address, r));
+    if (!colon.empty()) {
+        text += colon;
+        if (port == 2) text += t.GetAddressSlashPartCom2(address, r);
+    }
+    return CNumConverter().TextToDouble(text, mode);
+}
+
+bool HalvesAddresses(int port) {
+    const CPlcRegisterTables& t = g_PlcRegisterTables;
+    const std::string& plcId = port == 1 ? t.g_strPLC1Id : t.g_strPLC2Id;
+    return plcId == "126" || plcId == "77" || plcId == "29";
+}
+
 }  // namespace
+
+IdbRowSpan IdbRowSpanOf(const std::string& start, int words, int port) {
+    IdbRowSpan span;
+    if (port != 1 && port != 2) return span;
+    const std::string address = AddressPrefixPart(start);
+    const int r = g_PlcRegisterTables.FindRegisterByPrefix(address, port);
+    if (r < 0) return span;
+    double value = AddressValue(address, port, r, RegisterNumberMode(port, r));
+    if (HalvesAddresses(port) && !IsTimerCounterRegister(address, port)) value /= 2.0;
+    if (!(value >= 0.0 && value <= 4294967295.0)) return span;
+    span.reg = r;
+    span.begin = std::trunc(value);
+    span.end = span.begin + std::max(words, 1);
+    return span;
+}
 
 IdbEntries CollectIdbEntries(const BlockRows& rows, bool idbCom1, bool idbCom2) {
     const CPlcRegisterTables& t = g_PlcRegisterTables;
@@ -150,10 +192,7 @@ std::vector<IdbRow> DeriveIdbRows(const std::vector<IdbEntry>& entries, int port
             for (size_t y = 0; y < x; ++y)
                 if (station(group[y]) > station(group[x])) std::swap(group[x], group[y]);
 
-        const std::string& plcId = port == 1 ? t.g_strPLC1Id : t.g_strPLC2Id;
-        const int radix = platform::Atoi((port == 1 ? t.g_arrPlc1RegRadix : t.g_arrPlc2RegRadix)[static_cast<size_t>(r)]);
-        // Mixed registers (code 5) carry hexadecimal digits.
-        const int code = radix == 5 ? 1 : radix;
+        const int code = RegisterNumberMode(port, r);
         const bool hexadecimal = code == 1;
         const size_t prefixLength = (port == 1 ? t.g_arrPlc1RegPrefix : t.g_arrPlc2RegPrefix)[static_cast<size_t>(r)].size();
 
@@ -161,7 +200,7 @@ std::vector<IdbRow> DeriveIdbRows(const std::vector<IdbEntry>& entries, int port
             size_t runEnd = runStart;
             while (runEnd < group.size() && station(group[runEnd]) == station(group[runStart])) ++runEnd;
 
-            bool halving = plcId == "126" || plcId == "77" || plcId == "29";
+            bool halving = HalvesAddresses(port);
             for (size_t m = runStart; m < runEnd; ++m)
                 if (IsTimerCounterRegister(entries[group[m]].address, port)) halving = false;
 
@@ -179,13 +218,7 @@ std::vector<IdbRow> DeriveIdbRows(const std::vector<IdbEntry>& entries, int port
                     words = AddressNumberText(SplitAtUnderscore(address), e.words);
                     address = AddressPrefixPart(address);
                 }
-                std::string colon = port == 1 ? t.GetAddressColonPartCom1(address, r) : t.GetAddressColonPartCom2(address, r);
-                std::string text = (port == 1 ? t.GetAddressNumberPartCom1(address, r) : t.GetAddressNumberPartCom2(address, r));
-                if (!colon.empty()) {
-                    text += colon;
-                    if (port == 2) text += t.GetAddressSlashPartCom2(address, r);
-                }
-                double value = CNumConverter().TextToDouble(text, code);
+                double value = AddressValue(address, port, r, code);
                 if (halving) value /= 2.0;
                 // No register runs past 32 bits: a number beyond (a damaged file) polls nothing.
                 if (!(value >= 0.0 && value <= 4294967295.0)) continue;

@@ -24,6 +24,15 @@ struct IdbRow {
 // into rows of at most `limit` words.
 std::vector<IdbRow> DeriveIdbRows(const std::vector<IdbEntry>& entries, int port, int limit);
 
+// The registers a row covers: the index of its register (-1 when its starting address names
+// none) and the numbers [begin, end) of its words, as the rows are packed (halved where the
+// PLC halves them). A row counts at least its first word.
+struct IdbRowSpan {
+    int reg = -1;
+    double begin = 0, end = 0;
+};
+IdbRowSpan IdbRowSpanOf(const std::string& start, int words, int port);
+
 // The starting-address text of a row: the number written into the template address in
 // place of its number parts, in hexadecimal digits for a hexadecimal register.
 // prefixLength keeps the register's prefix from being overwritten.

@@ -173,10 +173,12 @@ void CNewBlockExView::OnRemoveBlock() {
     m_nBlockCount = list.GetItemCount();
     m_nCurrentRow = std::max(0, m_nCurrentRow - int(selected.size()));
     g_bProjectModified = 1;
+    // The list changed, also when its last block went: the next save derives the internal
+    // databases (and their stations and nodes) from what is left.
+    g_bNewBlockListEdited = 1;
     if (const int row = blockview::RowAfterRemove(*this, lastDeleted); row >= 0) {
         PlaceSetAddressButtons(row);
         g_nNewBlockEditRow = row;
-        g_bNewBlockListEdited = 1;
     }
 }
 

@@ -36,9 +36,15 @@ public:
     int m_anCom1DataType[kRows] = {};
     int m_anCom2DataType[kRows] = {};
     std::vector<std::string> m_arrCom2RowText;  // set at the row's index
-    // Per port, the node and starting address of each row whose choices the settings
-    // above hold (at the row's index).
-    std::vector<std::string> m_arrStoredRowKeys[2];
+    // Per port, each row whose choices the settings above hold (at the row's index): its
+    // cells, and the registers it covers (register index, -1 for none; the numbers
+    // [begin, end) of its words). A derivation gives them to the rows that cover them.
+    struct StoredRow {
+        IdbPaneRow cells;
+        int reg = -1;
+        double begin = 0, end = 0;
+    };
+    std::vector<StoredRow> m_arrStoredRows[2];
 };
 
 // One address that enters a port's internal database.

@@ -22,8 +22,102 @@ constexpr int kCanDeviceId = 83;
 
 IdbEntries& g_entries = g_IdbEntries;
 
-std::string StoredKey(const std::string& station, const std::string& address) {
-    return platform::Trim(station) + '\x1f' + address;
+// A node is its number: "03" is node 3.
+bool SameNode(const std::string& a, const std::string& b) { return platform::Atoi(a) == platform::Atoi(b); }
+bool SameStart(const std::string& a, const std::string& b) {
+    return platform::EqualsNoCase(platform::Trim(a), platform::Trim(b));
+}
+
+// What a derivation has to tell the person (rows whose differing settings became one row,
+// lengths the product's file could not give), said once when it is done.
+std::vector<std::string> g_derivationNotes;
+
+void Note(const std::string& text) {
+    if (std::find(g_derivationNotes.begin(), g_derivationNotes.end(), text) == g_derivationNotes.end())
+        g_derivationNotes.push_back(text);
+}
+
+// Whether two stored rows of a port hold the same settings.
+bool SameChoices(int port, size_t a, size_t b) {
+    const CBlockTableData& t = g_BlockTables;
+    if (port == 1)
+        return t.m_anCom1DataType[a] == t.m_anCom1DataType[b] && t.m_anCom1SkipOnFail[a] == t.m_anCom1SkipOnFail[b] &&
+               t.m_anCom1FailValue[a] == t.m_anCom1FailValue[b];
+    return t.m_anCom2DataType[a] == t.m_anCom2DataType[b] && t.m_anCom2SkipOnFail[a] == t.m_anCom2SkipOnFail[b] &&
+           t.m_anCom2FailValue[a] == t.m_anCom2FailValue[b] && t.m_anCom2Column5[a] == t.m_anCom2Column5[b];
+}
+
+// The `occurrence`-th stored row (from 0) of the port with this node and starting address:
+// rows sharing one node and address keep their own settings in their order. -1 for none.
+int StoredRowByKey(int port, const std::string& station, const std::string& start, int occurrence) {
+    if (port != 1 && port != 2) return -1;
+    const std::vector<CBlockTableData::StoredRow>& stored = g_BlockTables.m_arrStoredRows[port - 1];
+    for (size_t i = 0; i < stored.size() && i < size_t(CBlockTableData::kRows); ++i)
+        if (SameNode(stored[i].cells[kIdbColNode], station) && SameStart(stored[i].cells[kIdbColStart], start) &&
+            occurrence-- == 0)
+            return static_cast<int>(i);
+    return -1;
+}
+
+// The stored row whose settings a derived row takes: of the port's stored rows of the same
+// node and register, the one covering the derived row's registers; where it covers several,
+// the one of the lowest address (the person is told when their settings differ). A row
+// whose address names no register is matched by its node and address. -1 for none.
+int StoredRowCovered(int port, const IdbPaneRow& row, int words, int occurrence, const std::vector<IdbEntry>* entries) {
+    IdbRowSpan span = IdbRowSpanOf(row[kIdbColStart], words, port);
+    if (span.reg < 0) return StoredRowByKey(port, row[kIdbColNode], row[kIdbColStart], occurrence);
+    const std::vector<CBlockTableData::StoredRow>& stored = g_BlockTables.m_arrStoredRows[port - 1];
+    int found = -1;
+    std::vector<size_t> covered;
+    auto search = [&] {
+        for (size_t i = 0; i < stored.size() && i < size_t(CBlockTableData::kRows); ++i) {
+            const CBlockTableData::StoredRow& s = stored[i];
+            if (s.reg != span.reg || !SameNode(s.cells[kIdbColNode], row[kIdbColNode])) continue;
+            if (!(s.begin < span.end && span.begin < s.end)) continue;
+            covered.push_back(i);
+            if (found < 0 || s.begin < stored[size_t(found)].begin) found = static_cast<int>(i);
+        }
+    };
+    search();
+    if (found < 0 && entries && !stored.empty()) {
+        // A row cut from a longer block (the part past a full row) belongs with that block:
+        // it takes what was set for the registers of the blocks it holds.
+        IdbRowSpan blocks = span;
+        for (const IdbEntry& e : *entries) {
+            if (!SameNode(e.station, row[kIdbColNode])) continue;
+            const IdbRowSpan entry = IdbRowSpanOf(e.address, platform::Atoi(e.words), port);
+            if (entry.reg != span.reg || !(entry.begin < span.end && span.begin < entry.end)) continue;
+            blocks.begin = std::min(blocks.begin, entry.begin);
+            blocks.end = std::max(blocks.end, entry.end);
+        }
+        if (blocks.begin != span.begin || blocks.end != span.end) {
+            span = blocks;
+            search();
+        }
+    }
+    bool differ = false;
+    for (size_t i : covered) differ = differ || !SameChoices(port, i, size_t(found));
+    if (differ) {
+        std::string starts;
+        for (size_t i : covered) starts += (starts.empty() ? "" : ", ") + platform::Trim(stored[i].cells[kIdbColStart]);
+        Note(platform::Format("COM%d node %d: the rows %s are now one row from %s. Their settings differed; the row "
+                              "keeps those of %s, the lowest address. Check its Data Type, Skip on Comm.Fail and "
+                              "Fail Value.",
+                              port, platform::Atoi(row[kIdbColNode]), starts.c_str(),
+                              platform::Trim(row[kIdbColStart]).c_str(),
+                              platform::Trim(stored[size_t(found)].cells[kIdbColStart]).c_str()));
+    }
+    return found;
+}
+
+// Why the product's PGNLength.inf gives no lengths ("" when it can): the system's reason
+// it cannot be read, or what it lacks.
+std::string PgnLengthFileProblem() {
+    std::string bytes, reason;
+    if (!platform::ReadFileSafely(deffiles::PgnLengthInf(g_szProductName), platform::kProfileFileCap, bytes, reason))
+        return reason;
+    if (platform::ToUpper(bytes).find("[PGN INFO]") == std::string::npos) return "it holds no [PGN Info] section";
+    return std::string();
 }
 
 int SwitchOf(int port) { return port == 1 ? g_IdbSwitches.m_bIdbCom1 : g_IdbSwitches.m_bIdbCom2; }
@@ -39,8 +133,10 @@ std::vector<IdbPaneRow> PaneRows(int port) {
 // address) at the row's index of the block tables, with the row's node and address.
 void StoreChoices(int port, const std::vector<IdbPaneRow>& rows, const std::vector<IdbRowSettings>& settings) {
     CBlockTableData& t = g_BlockTables;
-    std::vector<std::string>& keys = t.m_arrStoredRowKeys[port - 1];
-    keys.clear();
+    std::vector<CBlockTableData::StoredRow>& stored = t.m_arrStoredRows[port - 1];
+    stored.clear();
+    // Parameter groups are no registers: they are known by their node and PGN.
+    const bool groups = port == 2 && Com2ShowsParameterGroups();
     const size_t n = std::min({rows.size(), settings.size(), static_cast<size_t>(CBlockTableData::kRows)});
     for (size_t r = 0; r < n; ++r) {
         const IdbRowSettings& s = settings[r];
@@ -56,7 +152,14 @@ void StoreChoices(int port, const std::vector<IdbPaneRow>& rows, const std::vect
             if (t.m_arrCom2RowText.size() <= r) t.m_arrCom2RowText.resize(r + 1);
             t.m_arrCom2RowText[r] = s.start;
         }
-        keys.push_back(StoredKey(rows[r][kIdbColNode], rows[r][kIdbColStart]));
+        CBlockTableData::StoredRow row{rows[r]};
+        if (!groups) {
+            const IdbRowSpan span = IdbRowSpanOf(rows[r][kIdbColStart], platform::Atoi(rows[r][kIdbColWords]), port);
+            row.reg = span.reg;
+            row.begin = span.begin;
+            row.end = span.end;
+        }
+        stored.push_back(row);
     }
 }
 
@@ -103,15 +206,20 @@ void DerivePort(int port) {
     out.clear();
     if (port == 2 && g_bCom2IsCAN == 1) {
         // One row per parameter group, in block order.
+        // Rows of one node and address take the settings stored for them in their order.
         const size_t n = std::min(entries.size(), kMaxIdbRows);
         for (size_t i = 0; i < n; ++i) {
             IdbPaneRow row{};
             row[kIdbColNode] = entries[i].station;
             row[kIdbColStart] = entries[i].address;
+            int occurrence = 0;
+            for (const IdbPaneRow& before : out)
+                if (SameNode(before[kIdbColNode], row[kIdbColNode]) && SameStart(before[kIdbColStart], row[kIdbColStart]))
+                    ++occurrence;
             if (Com2ShowsParameterGroups()) {
-                FillCanIdbRow(row);
+                FillCanIdbRow(row, occurrence);
             } else {
-                FillNormalIdbRow(port, row);
+                FillNormalIdbRow(port, row, occurrence, true);
                 row[kIdbColWords] = "0";
             }
             out.push_back(row);
@@ -150,24 +258,34 @@ void DerivePort(int port) {
         row[kIdbColNode] = derived.station;
         row[kIdbColStart] = derived.start;
         row[kIdbColWords] = platform::Format("%d", derived.count);
-        FillNormalIdbRow(port, row);
+        FillNormalIdbRow(port, row, 0, false, &entries);
         if (port == 2 && Plc2Is118()) row[kIdbColWords] = "0";
         out.push_back(row);
         AddDefCommRegisterForRow(port, derived, int(out.size()));
     }
-    if (rows.empty()) return;
+    if (rows.empty()) {
+        if (SwitchOf(port) != 1) return;
+        // No block names a station or node of this port any more: none is kept.
+        CDefCommRegTables& d = g_DefCommRegs;
+        (port == 1 ? d.g_arrAttachRegStation1 : d.g_arrAttachRegStation2).clear();
+        (port == 1 ? d.g_arrAttachRegAddr1 : d.g_arrAttachRegAddr2).clear();
+        (port == 1 ? d.g_arrAttachRegCode1 : d.g_arrAttachRegCode2).clear();
+        if (port == 2) g_EthNodeTable.g_arrNodeAddress.clear();
+    }
     KeepStationWords(port, registersBefore);
     if (port == 2) KeepNodeSettings(g_EthNodeTable, nodesBefore);
 }
 
 }  // namespace
 
-void FillNormalIdbRow(int port, IdbPaneRow& row) {
+void FillNormalIdbRow(int port, IdbPaneRow& row, int occurrence, bool byKey, const std::vector<IdbEntry>* entries) {
     const CBlockTableData& tables = g_BlockTables;
     const std::string& address = row[kIdbColStart];
     const int kind = g_PlcRegisterTables.IsCoilAddress(address, port);
-    // The user's choices follow the row's node and address.
-    const int stored = g_bIdbViewsFilled == 1 ? FindStoredIdbRow(port, row[kIdbColNode], address) : -1;
+    // The user's choices follow the registers they were set for (whatever the rows held
+    // last was stored before a derivation, the first one too).
+    const int stored = byKey ? StoredRowByKey(port, row[kIdbColNode], address, occurrence)
+                             : StoredRowCovered(port, row, platform::Atoi(row[kIdbColWords]), occurrence, entries);
     const int* dataTypes = port == 1 ? tables.m_anCom1DataType : tables.m_anCom2DataType;
     const int* skips = port == 1 ? tables.m_anCom1SkipOnFail : tables.m_anCom2SkipOnFail;
     const int* fails = port == 1 ? tables.m_anCom1FailValue : tables.m_anCom2FailValue;
@@ -193,37 +311,46 @@ void FillNormalIdbRow(int port, IdbPaneRow& row) {
     }
 }
 
-int LookupPgnLength(const std::string& pgn, bool& variable) {
+int LookupPgnLength(const std::string& pgn, bool& variable, bool* known) {
     const size_t n = pgn.size();
     const size_t head = n > 9 ? 6 : 5;
     const std::string key = "0x" + (n > head ? pgn.substr(head) : std::string());
     const std::string value = platform::GetPrivateProfileString(
         "PGN Info", key, deffiles::kCorruptFile, 80, deffiles::PgnLengthInf(g_szProductName));
     const size_t comma = value.find(',');
-    const std::string length = comma == std::string::npos ? std::string() : value.substr(0, comma);
+    const std::string length = comma == std::string::npos ? std::string() : platform::Trim(value.substr(0, comma));
     variable = length == "variable";
+    if (known)
+        *known = variable || (!length.empty() && std::all_of(length.begin(), length.end(),
+                                                              [](char c) { return c >= '0' && c <= '9'; }));
     return platform::Atoi(length);
 }
 
-void FillCanIdbRow(IdbPaneRow& row) {
+void FillCanIdbRow(IdbPaneRow& row, int occurrence) {
     const std::string pgn = row[kIdbColStart];
+    // The row this group of this node had (the n-th of its kind), wherever it now lies.
+    const int stored = StoredRowByKey(2, row[kIdbColNode], pgn, occurrence);
+    const IdbPaneRow* had = stored >= 0 ? &g_BlockTables.m_arrStoredRows[1][size_t(stored)].cells : nullptr;
     bool variable = false;
-    const std::string length = platform::Format("%d", LookupPgnLength(pgn, variable));
+    bool known = false;
+    const int length = LookupPgnLength(pgn, variable, &known);
+    const std::string problem = known ? std::string() : PgnLengthFileProblem();
+    if (!problem.empty())
+        Note("The parameter group lengths cannot be read from \"" +
+             platform::ResolvePath(deffiles::PgnLengthInf(g_szProductName)) + "\": " + problem +
+             ". The PGN Length and Priority each row holds are kept.");
     if (variable) {
-        // A length nobody gave yet is sent as 0, and shown so.
-        std::string shown = "0";
-        if (g_bIdbViewsFilled == 1) {
-            // The length the user gave this group of this node, wherever its row now lies.
-            const int stored = FindStoredIdbRow(2, row[kIdbColNode], pgn);
-            if (stored >= 0) shown = platform::Format("%d", g_BlockTables.m_anCom2Column5[stored]);
-        }
-        row[kIdbColScaling] = shown;
+        // The length the user gave; a length nobody gave yet is sent as 0, and shown so.
+        row[kIdbColScaling] = stored >= 0 ? platform::Format("%d", g_BlockTables.m_anCom2Column5[stored]) : "0";
+    } else if (known) {
+        row[kIdbColScaling] = platform::Format("%d", length);
     } else {
-        row[kIdbColScaling] = length;
+        // The file does not give it: the row keeps what it held, never a 0 in its place.
+        row[kIdbColScaling] = had ? (*had)[kIdbColScaling] : "0";
     }
     row[kIdbColDataType] = CPlcRegisterTables::PgnDirectionText(pgn);
     row[kIdbColWords] = "0";
-    row[kIdbColSkipCycles] = CPlcRegisterTables::ReadPgnLength(pgn);
+    row[kIdbColSkipCycles] = known || !had ? CPlcRegisterTables::ReadPgnLength(pgn) : (*had)[kIdbColSkipCycles];
     row[kIdbColSkipOnFail] = "0";
     row[kIdbColFailValue] = "0";
 }
@@ -281,9 +408,16 @@ void ClearIdbEntries() {
 void FillIdbViews() {
     // Every port is derived afresh: a port without entries (or without an internal
     // database) has no rows rather than those of an earlier derivation.
+    g_derivationNotes.clear();
     for (int port = 1; port <= 2; ++port) DerivePort(port);
     if (g_entries.com1.empty() && g_entries.com2.empty()) ClearIdbEntries();
     IdbRowsChanged(0);
+    std::vector<std::string> notes;
+    notes.swap(g_derivationNotes);
+    if (notes.empty()) return;
+    std::string text;
+    for (const std::string& note : notes) text += (text.empty() ? "" : "\n\n") + note;
+    ui::MessageBox(text, "Internal Database", ui::MB_OK | ui::MB_ICONWARNING);
 }
 
 void WriteIdbImages(std::array<std::string, 2>* written) {
@@ -357,9 +491,15 @@ int LoadIdbImages() {
 
 void UpdateIdbAfterSave(const BlockRows& rows, const IdbSaveState& state) {
     if (g_bIdbModified == 1) {
-        // Rows taken from a unit are kept as they are.
-        WriteIdbImages();
         g_bIdbModified = 0;
+        // Rows taken from a unit are kept as they are until the blocks (or the control word)
+        // change: then they are derived like any project's, each keeping its settings.
+        if (!state.blockListEdited && !state.ctrlWordConfirmed) {
+            WriteIdbImages();
+            return;
+        }
+        BuildIdbImage(rows);
+        g_bIdbViewsFilled = 1;
         return;
     }
     bool derived = false;
@@ -386,13 +526,10 @@ void UpdateIdbAfterSave(const BlockRows& rows, const IdbSaveState& state) {
 }
 
 int FindStoredIdbRow(int port, const std::string& station, const std::string& address) {
-    if (port != 1 && port != 2) return -1;
-    const std::vector<std::string>& keys = g_BlockTables.m_arrStoredRowKeys[port - 1];
-    const auto it = std::find(keys.begin(), keys.end(), StoredKey(station, address));
-    return it == keys.end() ? -1 : static_cast<int>(it - keys.begin());
+    return StoredRowByKey(port, station, address, 0);
 }
 
 void ClearStoredIdbRows() {
-    g_BlockTables.m_arrStoredRowKeys[0].clear();
-    g_BlockTables.m_arrStoredRowKeys[1].clear();
+    g_BlockTables.m_arrStoredRows[0].clear();
+    g_BlockTables.m_arrStoredRows[1].clear();
 }

@@ -49,22 +49,30 @@ struct IdbSaveState {
 // again what changed, keeps the rows edited by hand and the user's choices.
 void UpdateIdbAfterSave(const BlockRows& rows, const IdbSaveState& state);
 
-// The stored choices of a port's row with this node and starting address: the index into
-// the settings tables of the block tables, -1 when none is stored.
+// The stored choices of a port's row with this node (compared as a number) and starting
+// address: the index into the settings tables of the block tables, -1 when none is stored.
 int FindStoredIdbRow(int port, const std::string& station, const std::string& address);
 // Forgets the stored choices (a new project).
 void ClearStoredIdbRows();
 
 // The cells a derived row of the normal layout takes from its starting address: data type,
-// scaling, skip count, skip on failure and fail value, the user's stored choices kept.
-void FillNormalIdbRow(int port, IdbPaneRow& row);
-// The same for a parameter group of the CAN layout of COM2 (its PGN in the start column).
-void FillCanIdbRow(IdbPaneRow& row);
+// scaling, skip count, skip on failure and fail value. The row takes the choices stored for
+// the registers it covers (its node, address and word count); byKey: those of the
+// occurrence-th stored row of its node and address (rows that are no packed registers).
+// With the port's entries, a row no stored row covers (cut from a longer block) takes the
+// choices stored for the registers of the entries it holds.
+void FillNormalIdbRow(int port, IdbPaneRow& row, int occurrence = 0, bool byKey = false,
+                      const std::vector<IdbEntry>* entries = nullptr);
+// The same for a parameter group of the CAN layout of COM2 (its PGN in the start column):
+// the occurrence-th stored row of its node and PGN gives its length where the user gives
+// it, and where the product's PGNLength.inf cannot.
+void FillCanIdbRow(IdbPaneRow& row, int occurrence = 0);
 // Whether COM2 shows parameter groups: a CAN driver on COM2 of a product that has them.
 bool Com2ShowsParameterGroups();
 // Decides g_bCom2IsCAN from the product's DeviceID and the COM2 driver: the layout of the
 // COM2 rows (parameter groups or registers) that the derivation and the pane follow.
 void DecideCom2Layout();
 // A parameter group's length from the product's PGNLength.inf (0 when it is no number);
-// variable: the file says its length is "variable".
-int LookupPgnLength(const std::string& pgn, bool& variable);
+// variable: the file says its length is "variable"; known: the file gives a number or
+// "variable" for it.
+int LookupPgnLength(const std::string& pgn, bool& variable, bool* known = nullptr);

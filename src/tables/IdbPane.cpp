@@ -491,10 +491,11 @@ void IdbPane::CommitCell(const std::string& typed) {
     std::string text = typed;
     const int row = ClickRow(), col = ClickCol();
     ui::ListView& list = List();
+    // A refused value changes nothing: the cell keeps the value it held.
     if (col == kColFailValue && (!AllDigits(text) || text.size() > 5 || platform::Atoi(text) > 65535)) {
         ui::MessageBox("The Fail Value must be a number from 0 to 65535.", "Invalid Value",
                        ui::MB_OK | ui::MB_ICONINFORMATION);
-        text = "65535";
+        return;
     }
     // The length of a parameter group (the only column-5 cell with an editor) is sent as
     // the number it shows: other text is refused and the cell keeps its length.

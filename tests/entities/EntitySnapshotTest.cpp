@@ -22,10 +22,12 @@
 #include "app/InputViews.h"
 #include "app/MainFrame.h"
 #include "app/TransferTasksDlg.h"
+#include "compiler/IdbDerivation.h"
 #include "editor/NewBlockExView.h"
 #include "model/ExtendedTables.h"
 #include "model/IpAddress.h"
 #include "model/RunTimeState.h"
+#include "platform/Paths.h"
 #include "platform/Profile.h"
 #include "platform/Text.h"
 #include "plc/DefinitionFiles.h"
@@ -37,6 +39,10 @@
 #include "res/TransferResource.h"
 #include "tables/DBViewClass1.h"
 #include "tables/DBViewClass2.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -325,6 +331,57 @@ public:
         ASSERT_TRUE(Run(ID_TAG_TABLE));
     }
 
+    // A value typed by hand into every column a person can set, on every row of both panes:
+    // Data Type (never the default), Skip on Comm.Fail "Yes" and a Fail Value of the row's
+    // own (HandSetValues); in the CAN layout a PGN Length on each row whose length is the
+    // person's (11, 12, ...).
+    void HandSetEveryRow() {
+        for (IdbPane* pane : {static_cast<IdbPane*>(g_pDBView1), static_cast<IdbPane*>(g_pDBView2)}) {
+            ASSERT_NE(pane, nullptr);
+            ui::ListView& list = pane->List();
+            const int port = pane->Port();
+            const int rows = int(g_IdbPaneRows[port - 1].size());
+            if (port == 2 && g_pDBView2->IsCanLayout()) {
+                for (int r = 0; r < rows; ++r) {
+                    if (g_pDBView2->m_abVariableLengthRow[r] != 1) continue;
+                    ASSERT_TRUE(list.UserClickCell(r, IdbPane::kColScaling));
+                    pane->EditCellEditor().Control()->UserType(std::to_string(11 + r));
+                    pane->EditCellEditor().Control()->UserKey(ui::VK_RETURN);
+                }
+                continue;
+            }
+            for (int r = 0; r < rows; ++r) {
+                for (const auto& [col, index] : {std::pair{IdbPane::kColDataType, r % 3 + 1}, {IdbPane::kColSkipOnFail, 0}}) {
+                    if (col == IdbPane::kColDataType && g_IdbPaneRows[port - 1][size_t(r)][col] == "DiscritBit") continue;
+                    ASSERT_TRUE(list.UserClickCell(r, col));
+                    ui::ComboBox* combo = pane->ComboCell().Control();
+                    ASSERT_NE(combo, nullptr);
+                    ASSERT_TRUE(combo->UserSelect(index));
+                    list.UserClickCell(r, 0);
+                }
+                ASSERT_TRUE(list.UserClickCell(r, IdbPane::kColFailValue));
+                pane->EditCellEditor().Control()->UserType(std::to_string(1000 * port + r + 1));
+                pane->EditCellEditor().Control()->UserKey(ui::VK_RETURN);
+            }
+        }
+    }
+    // The cells HandSetEveryRow gives row r of a port (words as the row counts them).
+    static std::string HandSetValues(int port, int r, int words) {
+        static const char* const types[] = {"Word", "DoubleWord", "Float", "SwapFloat"};
+        return std::string(types[r % 3 + 1]) + '|' + std::to_string(words) + "|1|0|Yes|" + std::to_string(1000 * port + r + 1) + '|';
+    }
+    // Whether a message said this since the setup.
+    bool Said(const std::string& part) const {
+        for (const auto& box : ui.MessageBoxes())
+            if (box.text.find(part) != std::string::npos) return true;
+        return false;
+    }
+    // A block's cell typed anew, as its editor marks the list.
+    void Retype(int row, int col, const std::string& text) {
+        View().SetCellText(row, col, text);
+        g_bProjectModified = g_bNewBlockListEdited = 1;
+    }
+
     testsupport::ProjectSnapshot Snapshot() const { return testsupport::TakeProjectSnapshot(frame->GetWindowText()); }
 
     // An internal-database editor left open as a person leaves one: a value typed into the
@@ -351,8 +408,13 @@ public:
             row = std::min(1, int(g_IdbPaneRows[port - 1].size()) - 1);
         }
         if (!pane || row < 0) return {};
-        const IdbPaneRow& cells = g_IdbPaneRows[pane->Port() - 1][size_t(row)];
+        const std::vector<IdbPaneRow>& rows = g_IdbPaneRows[pane->Port() - 1];
+        const IdbPaneRow& cells = rows[size_t(row)];
         open.key = "idb" + std::to_string(pane->Port()) + "/" + cells[1] + "/" + cells[2];
+        // The second row of one node and start is "#2" in the snapshot.
+        int same = 1;
+        for (int r = 0; r < row; ++r) same += rows[size_t(r)][1] == cells[1] && rows[size_t(r)][2] == cells[2];
+        if (same > 1) open.key += "#" + std::to_string(same);
         EXPECT_TRUE(pane->List().UserClickCell(row, col));
         ui::Control* edit = pane->EditCellEditor().Control();
         EXPECT_NE(edit, nullptr);
@@ -369,6 +431,27 @@ std::string Field(const std::string& value, size_t index) {
         else fields.back() += c;
     }
     return index < fields.size() ? fields[index] : std::string();
+}
+
+// Whether two internal-database rows of the snapshot ("idb1/<node>/<start>", their words in
+// field 1) lie on one port and node (as numbers) and share a register.
+bool CoversTheSameRegisters(const std::string& key1, const std::string& value1, const std::string& key2,
+                            const std::string& value2) {
+    auto parse = [](const std::string& key, const std::string& value, int& port, int& node, IdbRowSpan& span) {
+        if (key.rfind("idb", 0) != 0 || key.size() < 6) return false;
+        port = key[3] - '0';
+        const size_t slash = key.find('/', 5);
+        if (slash == std::string::npos) return false;
+        node = std::atoi(key.substr(5, slash - 5).c_str());
+        std::string start = key.substr(slash + 1);
+        start = start.substr(0, start.find('#'));
+        span = IdbRowSpanOf(start, std::atoi(Field(value, 1).c_str()), port);
+        return span.reg >= 0;
+    };
+    int port1 = 0, node1 = 0, port2 = 0, node2 = 0;
+    IdbRowSpan a, b;
+    return parse(key1, value1, port1, node1, a) && parse(key2, value2, port2, node2, b) && port1 == port2 &&
+           node1 == node2 && a.reg == b.reg && a.begin < b.end && b.begin < a.end;
 }
 
 std::string EscapeForPattern(const std::string& text) {
@@ -396,6 +479,43 @@ Step EnetNodes(std::vector<int> nodes) {
     };
 }
 
+// The same nodes given their addresses (10.0.0.n; node 3 also the port 503) in the model, not
+// through the node table whose OK a row checks; saved (Reopened: as its file gives them).
+Step EnetNodesSetDirectly(std::vector<int> nodes) {
+    return [nodes](EntitySnapshot& f) {
+        f.NewProject("QVX-ENET", "Modbus RTU Master", "Modbus TCP Client");
+        for (int node : nodes) f.Add("2", 1, platform::Format("H%04d", 10 * node + 1), node, "H0001");
+        f.Save("nodes.prj");
+        CEthNodeTable& t = g_EthNodeTable;
+        ASSERT_EQ(t.g_arrNodeAddress.size(), nodes.size());
+        t.g_arrNodeIp.resize(nodes.size());
+        t.g_arrNodePort.assign(nodes.size(), "502");
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            t.g_arrNodeIp[i] = "10.0.0." + std::to_string(nodes[i]);
+            if (nodes[i] == 3) t.g_arrNodePort[i] = "503";
+        }
+        g_bProjectModified = 1;
+        f.Save();
+    };
+}
+
+// QVX-S7 stations 1, 3 and 5 as S7Stations makes them, the default registers' words (station
+// 3 7 words, station 5 3 words) set in the model, not through the dialog whose OK a row
+// checks; saved.
+void S7StationsSetDirectly(EntitySnapshot& f) {
+    f.NewProject("QVX-S7", "Modbus RTU Master", "DF1 Full Duplex");
+    f.Add("2", 1, "H0101", 2, "N007:000");
+    f.Add("2", 3, "H0201", 2, "N007:010");
+    f.Add("2", 5, "H0301", 2, "N007:020");
+    f.Save("stations.prj");
+    StringArray& words = g_DefCommRegs.g_arrAttachRegWords1;
+    ASSERT_GE(words.size(), 3u);
+    words[1] = "7";
+    words[2] = "3";
+    g_bProjectModified = 1;
+    f.Save();
+}
+
 // QVX-S7, Modbus RTU Master / DF1 Full Duplex: blocks for COM1 stations 1, 3 and 5, saved;
 // station 3 given 7 words in the default registers; saved again.
 void S7Stations(EntitySnapshot& f) {
@@ -418,6 +538,122 @@ void CanGroups(EntitySnapshot& f) {
     f.SaveAs("groups.prj");
     f.PgnLengths({"12", "20", "30"});
     f.Save();
+}
+
+// QVX-S7, Modbus RTU Master / DF1 Full Duplex, saved: COM1 station 1 one row from H0001 (two
+// blocks), station 3 the rows H0201 and H0265; COM2 node 2 one row from N007:000, node 4 the
+// rows N009:020 and N009:090. Station 3 given 7 words in the default registers; every row of
+// both panes set by hand (HandSetValues); saved again.
+void HandSetS7(EntitySnapshot& f) {
+    f.NewProject("QVX-S7", "Modbus RTU Master", "DF1 Full Duplex");
+    f.Add("2", 1, "H0001", 2, "N007:000");
+    f.Add("4", 1, "H0011", 2, "N007:010");
+    f.Add("2", 3, "H0201", 4, "N009:020");
+    f.Add("1", 3, "H0265", 4, "N009:090");
+    f.Save("handset.prj");
+    f.DefaultRegisters({{1, 1, 7}});
+    f.HandSetEveryRow();
+    f.Save();
+}
+
+// QVX-S7 as the issue's engineer made it: COM1 station 1 and station 2 at H0005, 2 words each;
+// Save As; in the COM1 pane station 1 Fail Value 100, Skip "Yes", Data Type "Float", station
+// 2 Fail Value 222; saved.
+void S7SameStarts(EntitySnapshot& f) {
+    f.NewProject("QVX-S7", "Modbus RTU Master", "DF1 Full Duplex");
+    f.Add("2", 1, "H0005", 2, "N007:000");
+    f.Add("2", 2, "H0005", 2, "N007:010");
+    f.SaveAs("starts.prj");
+    ui::ListView& list = g_pDBView1->List();
+    for (const auto& [row, value] : {std::pair{0, "100"}, {1, "222"}}) {
+        ASSERT_TRUE(list.UserClickCell(row, IdbPane::kColFailValue));
+        g_pDBView1->EditCellEditor().Control()->UserType(value);
+        g_pDBView1->EditCellEditor().Control()->UserKey(ui::VK_RETURN);
+    }
+    f.PaneChoice(0, IdbPane::kColSkipOnFail, 0);
+    f.PaneChoice(0, IdbPane::kColDataType, 2);
+    f.Save();
+}
+
+// QVX-300, Modbus RTU Master / J1939 Node: a block to node 5 P0:00/FECA and a pasted copy of
+// it, saved; their PGN Lengths typed as 11 and 23; saved again.
+void CanTwins(EntitySnapshot& f) {
+    f.NewProject("QVX-300", "Modbus RTU Master", "J1939 Node");
+    f.Add("2", 1, "H0001", 5, "P0:00/FECA");
+    f.CopyToEnd(0);
+    f.Save("twins.prj");
+    f.PgnLengths({"11", "23"});
+    f.Save();
+}
+
+// QVX-300: node 1 a group of a length the product's PGNLength.inf gives (P0:00/FEE5, 8),
+// node 2 one whose length is the person's (P0:00/FECA, typed 12); saved.
+void CanFixedAndTyped(EntitySnapshot& f) {
+    f.NewProject("QVX-300", "Modbus RTU Master", "J1939 Node");
+    f.Add("2", 1, "H0001", 1, "P0:00/FEE5");
+    f.Add("2", 1, "H0011", 2, "P0:00/FECA");
+    f.Save("fixed.prj");
+    f.HandSetEveryRow();
+    f.Save();
+}
+// The product's PGNLength.inf made a folder, or junk; then a comment edited and saved: the
+// lengths stay and the message names the file.
+Step SaveWithPgnLengthFile(bool folder) {
+    return [folder](EntitySnapshot& f) {
+        const std::string file = f.tree.Path() + "QVX-300/Plc/PGNLength.inf";
+        ASSERT_EQ(std::remove(file.c_str()), 0);
+        if (folder) ASSERT_EQ(::mkdir(file.c_str(), 0755), 0);
+        else ASSERT_TRUE(platform::WriteFileBytes(file, std::string("\x01\x02junk=\xff,\n", 12)));
+        f.Retype(0, kColComment, "note");
+        f.Save();
+        EXPECT_TRUE(f.Said("PGNLength.inf\": " + std::string(folder ? "Is a directory" : "it holds no [PGN Info]")));
+    };
+}
+
+// QVX-S7: station 3 H0001 (2 words), station 5 H0021 (2 words), every pane row set by hand,
+// saved and downloaded to the unit.
+void UnitStations(EntitySnapshot& f) {
+    f.NewProject("QVX-S7", "Modbus RTU Master", "DF1 Full Duplex");
+    f.Add("2", 3, "H0001", 1, "N007:000");
+    f.Add("2", 5, "H0021", 1, "N007:020");
+    f.Save("unit.prj");
+    f.HandSetEveryRow();
+    f.Save();
+    f.Download();
+}
+// The project's saved _IDB1.hex.
+std::string SavedIdb1(const std::string& path) {
+    std::string bytes;
+    EXPECT_TRUE(platform::ReadFileBytes(ProjectIdbPath(path, 1), bytes)) << path;
+    return bytes;
+}
+// Block 1's Source Address typed as H0101; Save As; Save: the file holds the row moved.
+void MoveStation3AndSave(EntitySnapshot& f, const std::string& saveAs) {
+    f.Retype(0, kColSourceAddr, "H0101");
+    f.SaveAs(saveAs);
+    f.Save();
+    const std::string saved = SavedIdb1(g_ProjectSettings.g_strProjPath);
+    EXPECT_NE(saved.find("H0101"), std::string::npos);
+    EXPECT_EQ(saved.find("H0001"), std::string::npos);
+}
+
+// The groups of CanGroups saved and closed; their lengths 12, 20 and 30 written into the
+// project's _IDB2.hex (not typed into the pane, whose typing a row checks); opened again.
+void CanGroupsFromTheirFile(EntitySnapshot& f) {
+    f.NewProject("QVX-300", "Modbus RTU Master", "J1939 Node");
+    f.Add("2", 1, "H0001", 1, "P0:00/FECA");
+    f.Add("2", 1, "H0011", 2, "P0:00/FECA");
+    f.Add("2", 1, "H0021", 3, "P0:00/FEEC");
+    f.SaveAs("groups.prj");
+    const std::string path = g_ProjectSettings.g_strProjPath;
+    f.Close();
+    std::string bytes;
+    ASSERT_TRUE(platform::ReadFileBytes(ProjectIdbPath(path, 2), bytes));
+    ASSERT_EQ(bytes.size(), 3 * kIdbRowSize + 1);
+    const int lengths[] = {12, 20, 30};
+    for (size_t r = 0; r < 3; ++r) bytes[r * kIdbRowSize + 13] = char(lengths[r]);
+    ASSERT_TRUE(platform::WriteFileBytes(ProjectIdbPath(path, 2), bytes));
+    f.Reopen(path);
 }
 
 // QVX-S7, Modbus RTU Master / DF1 Full Duplex: blocks for stations 2 and 4 and the control
@@ -528,7 +764,7 @@ Step Reopened(Step setup) {
 
 // What a block command may change: the blocks, what a save stamps, and the entities the
 // row names (the internal-database rows of the ports and nodes the blocks touched, in the
-// panes and in the images: "(unit/)?idb2/1/").
+// panes and in the images: "(unit/|stored/)?idb2/1/").
 std::vector<std::string> BlockCommand(std::vector<std::string> more) {
     more.push_back("block/");
     more.insert(more.end(), kSaveStamps.begin(), kSaveStamps.end());
@@ -539,27 +775,28 @@ const Row kRows[] = {
     // Ethernet nodes keep their IP address and port through the block commands.
     {"RemoveBlockOfNode1KeepsNodes2And3Addresses", EnetNodes({1, 2, 3}),
      [](EntitySnapshot& f) { f.Remove(0), f.Save(); },
-     BlockCommand({"node/1$", "unit/feature1/1$", "registers1/1$", "registers2/1$", "(unit/)?idb1/", "(unit/)?idb2/1/"}),
+     BlockCommand({"node/1$", "unit/feature1/1$", "registers1/1$", "registers2/1$", "(unit/|stored/)?idb1/", "(unit/|stored/)?idb2/1/"}),
      {{"node/2", "10.0.0.2|502"}, {"unit/feature1/2", "02 01 f6 0a 00 00 02"}}},
     {"InsertOfALowerNodeGivesItTheDefaults", EnetNodes({2, 3}),
      [](EntitySnapshot& f) { f.Insert(0, "2", 1, "H0005", 1, "H0100"), f.Save(); },
-     BlockCommand({"node/1$", "unit/feature1/1$", "registers1/1$", "registers2/1$", "(unit/)?idb1/", "(unit/)?idb2/1/"}),
+     BlockCommand({"node/1$", "unit/feature1/1$", "registers1/1$", "registers2/1$", "(unit/|stored/)?idb1/", "(unit/|stored/)?idb2/1/"}),
      {{"node/1", "0.0.0.0|502"}, {"unit/feature1/1", "01 01 f6 00 00 00 00"}}},
     {"RemoveBlockOfNode1AfterAReopen", Reopened(EnetNodes({1, 2, 3})),
      [](EntitySnapshot& f) { f.Remove(0), f.Save(); },
-     BlockCommand({"node/1$", "unit/feature1/1$", "registers1/1$", "registers2/1$", "(unit/)?idb1/", "(unit/)?idb2/1/"}),
+     BlockCommand({"node/1$", "unit/feature1/1$", "registers1/1$", "registers2/1$", "(unit/|stored/)?idb1/", "(unit/|stored/)?idb2/1/"}),
      {}},
     {"CopyAndPasteOfABlockKeepsEveryNode", EnetNodes({1, 2, 3}),
      [](EntitySnapshot& f) { f.CopyToEnd(1), f.Save(); },
-     BlockCommand({"(unit/)?idb1/", "(unit/)?idb2/2/"}), {}},
+     BlockCommand({"(unit/|stored/)?idb1/", "(unit/|stored/)?idb2/2/"}), {}},
     {"PasteOverABlockKeepsTheOtherNodes", EnetNodes({1, 2, 3}),
      [](EntitySnapshot& f) { f.CopyOnto(0, 2), f.Save(); },
-     BlockCommand({"node/3$", "unit/feature1/3$", "registers2/3$", "(unit/)?idb1/", "(unit/)?idb2/1/", "(unit/)?idb2/3/"}),
+     BlockCommand({"node/3$", "unit/feature1/3$", "registers2/3$", "(unit/|stored/)?idb1/", "(unit/|stored/)?idb2/1/", "(unit/|stored/)?idb2/3/"}),
      {{"node/1", "10.0.0.1|502"}, {"node/2", "10.0.0.2|502"}, {"node/3", "(absent)"}}},
-    {"NodeTableChangeSetsOneNode", EnetNodes({1, 2, 3}),
+    {"NodeTableChangeSetsOneNode", Reopened(EnetNodesSetDirectly({1, 2, 3})),
      [](EntitySnapshot& f) { f.NodeTable({{1, "10.0.0.22"}}); },
-     {"node/2$", "unit/feature1/2$", "file/modified"}, {{"node/2", "10.0.0.22|502"}}},
-    {"NodeTableCancelChangesNothing", EnetNodes({1, 2, 3}),
+     {"node/2$", "unit/feature1/2$", "file/modified"},
+     {{"node/2", "10.0.0.22|502"}, {"node/1", "10.0.0.1|502"}, {"node/3", "10.0.0.3|503"}}},
+    {"NodeTableCancelChangesNothing", Reopened(EnetNodesSetDirectly({1, 2, 3})),
      [](EntitySnapshot& f) { f.NodeTable({{1, "10.0.0.22"}}, ui::IDCANCEL); }, {}, {}},
     {"CloseAndReopenGiveBackTheNodes", EnetNodes({1, 3}), ReopenFromFile, {}, {}},
     // A node no one set is saved with the defaults, also without the node table.
@@ -574,21 +811,21 @@ const Row kRows[] = {
          f.Close();
          f.Reopen(path);
      },
-     {"node/1$", "unit/feature1/1$", "idb", "unit/idb", "file/", "text/"},
+     {"node/1$", "unit/feature1/1$", "(unit/|stored/)?idb", "file/", "text/"},
      {{"node/1", "0.0.0.0|502"}, {"unit/feature1/1", "01 01 f6 00 00 00 00"}}},
 
     // Default registers' word counts stay with their station.
     {"RemoveBlockOfStation1KeepsStation3Words", S7Stations, [](EntitySnapshot& f) { f.Remove(0), f.Save(); },
-     BlockCommand({"registers1/1$", "unit/feature4/1$", "registers2/2$", "(unit/)?idb1/1/", "(unit/)?idb2/"}),
+     BlockCommand({"registers1/1$", "unit/feature4/1$", "registers2/2$", "(unit/|stored/)?idb1/1/", "(unit/|stored/)?idb2/"}),
      {{"registers1/3", "H0201|7"}}},
     {"RemoveBlockOfStation1AfterAReopen", Reopened(S7Stations), [](EntitySnapshot& f) { f.Remove(0), f.Save(); },
-     BlockCommand({"registers1/1$", "unit/feature4/1$", "registers2/2$", "(unit/)?idb1/1/", "(unit/)?idb2/"}), {}},
+     BlockCommand({"registers1/1$", "unit/feature4/1$", "registers2/2$", "(unit/|stored/)?idb1/1/", "(unit/|stored/)?idb2/"}), {}},
     {"InsertOfALowerStationKeepsStation3Words", S7Stations,
      [](EntitySnapshot& f) { f.Insert(1, "2", 2, "H0401", 2, "N007:030"), f.Save(); },
-     BlockCommand({"registers1/2$", "unit/feature4/2$", "(unit/)?idb1/2/", "(unit/)?idb2/"}), {{"registers1/3", "H0201|7"}}},
-    {"DefaultRegistersOkSetsOneStation", S7Stations, [](EntitySnapshot& f) { f.DefaultRegisters({{1, 2, 4}}); },
-     {"registers1/5$", "unit/feature4/5$", "file/modified"}, {{"registers1/5", "H0301|4"}}},
-    {"DefaultRegistersCancelChangesNothing", S7Stations,
+     BlockCommand({"registers1/2$", "unit/feature4/2$", "(unit/|stored/)?idb1/2/", "(unit/|stored/)?idb2/"}), {{"registers1/3", "H0201|7"}}},
+    {"DefaultRegistersOkSetsOneStation", S7StationsSetDirectly, [](EntitySnapshot& f) { f.DefaultRegisters({{1, 2, 4}}); },
+     {"registers1/5$", "unit/feature4/5$", "file/modified"}, {{"registers1/5", "H0301|4"}, {"registers1/3", "H0201|7"}}},
+    {"DefaultRegistersCancelChangesNothing", S7StationsSetDirectly,
      [](EntitySnapshot& f) { f.DefaultRegisters({{1, 2, 4}}, ui::IDCANCEL); }, {"file/modified"}, {}},
 
     {"CloseAndReopenGiveBackTheWords", S7Stations, ReopenFromFile, {}, {}},
@@ -599,8 +836,8 @@ const Row kRows[] = {
          f.Remove(0);
          f.Save();
      },
-     BlockCommand({"registers1/1$", "unit/feature4/1$", "registers2/2$", "(unit/)?idb1/1/", "(unit/)?idb2/",
-                   "(unit/)?idb1/3/"}),
+     BlockCommand({"registers1/1$", "unit/feature4/1$", "registers2/2$", "(unit/|stored/)?idb1/1/", "(unit/|stored/)?idb2/",
+                   "(unit/|stored/)?idb1/3/"}),
      {{"idb1/3/H0201", "Word|2|1|0|Yes|65535|"}}},
     // The settings dialogs: OK sets what they show, Escape nothing.
     {"ControlWordOkSetsTheControlWord", S7Stations, [](EntitySnapshot& f) { f.ControlWord("9", 3, 2); },
@@ -615,7 +852,7 @@ const Row kRows[] = {
     {"ExtendedSetupOkKeepsTheGeneralEntity", S7Stations, [](EntitySnapshot& f) { f.AdvanceSetting("4", true); },
      {"setting/advance$", "file/modified"}, {}},
     {"PaneChoiceSetsOnlyItsRow", S7Stations, [](EntitySnapshot& f) { f.PaneChoice(1, 3, 2); },
-     {"(unit/)?idb1/3/H0201$", "file/modified"}, {}},
+     {"(unit/|stored/)?idb1/3/H0201$", "file/modified"}, {}},
     {"DownloadChangesNothing", S7Stations, [](EntitySnapshot& f) { f.Download(); }, {}, {}},
     {"CloseAndOpenGiveBackTheProject", S7Stations,
      [](EntitySnapshot& f) {
@@ -639,15 +876,15 @@ const Row kRows[] = {
 
     // A PGN Length stays with its node.
     {"RemoveBlockOfCanNode1KeepsTheOtherLengths", CanGroups, [](EntitySnapshot& f) { f.Remove(0), f.Save(); },
-     BlockCommand({"registers1/1$", "unit/feature4/1$", "(unit/)?idb1/", "(unit/)?idb2/1/"}), {{"idb2/2/P0:00/FECA", "Input|0|20|6|0|0|"}}},
+     BlockCommand({"registers1/1$", "unit/feature4/1$", "(unit/|stored/)?idb1/", "(unit/|stored/)?idb2/1/"}), {{"idb2/2/P0:00/FECA", "Input|0|20|6|0|0|"}}},
     {"RemoveBlockOfCanNode1AfterAReopen", Reopened(CanGroups), [](EntitySnapshot& f) { f.Remove(0), f.Save(); },
-     BlockCommand({"registers1/1$", "unit/feature4/1$", "(unit/)?idb1/", "(unit/)?idb2/1/"}), {}},
+     BlockCommand({"registers1/1$", "unit/feature4/1$", "(unit/|stored/)?idb1/", "(unit/|stored/)?idb2/1/"}), {}},
     {"InsertOfACanNodeInFrontKeepsEveryLength", CanGroups,
      [](EntitySnapshot& f) { f.Insert(0, "2", 1, "H0031", 4, "P0:00/FECA"), f.Save(); },
-     BlockCommand({"(unit/)?idb1/", "(unit/)?idb2/4/"}), {}},
+     BlockCommand({"(unit/|stored/)?idb1/", "(unit/|stored/)?idb2/4/"}), {}},
 
-    {"CanPaneLengthSetsOnlyItsGroup", CanGroups, [](EntitySnapshot& f) { f.PgnLengths({"12", "25", "30"}); },
-     {"(unit/)?idb2/2/", "file/modified"}, {{"idb2/2/P0:00/FECA", "Input|0|25|6|0|0|"}}, false},
+    {"CanPaneLengthSetsOnlyItsGroup", CanGroupsFromTheirFile, [](EntitySnapshot& f) { f.PgnLengths({"12", "25", "30"}); },
+     {"(unit/|stored/)?idb2/2/", "file/modified"}, {{"idb2/2/P0:00/FECA", "Input|0|25|6|0|0|"}}, false},
     {"CloseAndReopenGiveBackTheLengths", CanGroups, ReopenFromFile, {}, {}},
 
     // An uploaded project is the project of the file it was downloaded from, as it comes
@@ -672,6 +909,118 @@ const Row kRows[] = {
          EditControlWordProject(f, "uploaded.prj");
      },
      {"file/", "text/"}, {{"idb1/4/H0009", "Word|4|1|0|No|65535|"}}, false},
+
+    // What a person set in the panes stays on its registers through every command that
+    // derives the rows again; only what the command is for changes.
+    {"FirstSaveKeepsWhatThePanesHold",
+     [](EntitySnapshot& f) {
+         f.NewProject("QVX-S7", "Modbus RTU Master", "DF1 Full Duplex");
+         f.Add("2", 1, "H0001", 2, "N007:000");
+         f.Download();
+         f.HandSetEveryRow();
+     },
+     [](EntitySnapshot& f) { f.Save("first.prj"); }, {"file/", "text/"},
+     {{"idb1/1/H0001", EntitySnapshot::HandSetValues(1, 0, 2)}, {"unit/idb1/1/H0001", "01 48 30 30 30 31 2a 2a 2a 2a 04 02 00 01 00 00 01 e9 03"}}},
+    {"SaveAsKeepsEveryHandSetValue", HandSetS7, [](EntitySnapshot& f) { f.SaveAs("copy.prj"); }, {"file/", "text/"}, {}},
+    {"LaterSaveOfABlockEditKeepsEveryHandSetValue", HandSetS7,
+     [](EntitySnapshot& f) { f.Retype(0, kColRepeatCycle, "9"), f.Save(); }, BlockCommand({}), {}},
+    {"DownloadOfAModifiedProjectKeepsEveryHandSetValue", HandSetS7,
+     [](EntitySnapshot& f) { f.Retype(0, kColRepeatCycle, "9"), f.Download(); }, {"block/", "file/modified"}, {}},
+    {"DownloadOfAnUnmodifiedProjectKeepsEveryHandSetValue", HandSetS7, [](EntitySnapshot& f) { f.Download(); }, {}, {}},
+    {"CloseAndReopenGiveBackEveryHandSetValue", HandSetS7, ReopenFromFile, {}, {}},
+    {"ABlockBelowARowMovesItsStartWithItsValues", HandSetS7,
+     [](EntitySnapshot& f) { f.Add("2", 3, "H0195", 4, "N009:020"), f.Save(); },
+     BlockCommand({"(unit/|stored/)?idb1/3/", "registers1/3$", "unit/feature4/3$"}),
+     {{"idb1/3/H0195", EntitySnapshot::HandSetValues(1, 1, 8)}, {"idb1/3/H0201", "(absent)"},
+      {"idb1/3/H0265", EntitySnapshot::HandSetValues(1, 2, 1)}}},
+    {"ABlockGrownPastTheLimitSplitsRowsThatKeepTheirValues", HandSetS7,
+     [](EntitySnapshot& f) { f.Retype(1, kColWords, "60"), f.Save(); },
+     BlockCommand({"(unit/|stored/)?idb1/1/", "(unit/|stored/)?idb2/2/"}),
+     {{"idb1/1/H0001", EntitySnapshot::HandSetValues(1, 0, 64)}, {"idb1/1/H0065", EntitySnapshot::HandSetValues(1, 0, 6)},
+      {"idb2/2/N007:000", EntitySnapshot::HandSetValues(2, 0, 32)}, {"idb2/2/N007:032", EntitySnapshot::HandSetValues(2, 0, 32)},
+      {"idb2/2/N007:064", EntitySnapshot::HandSetValues(2, 0, 6)}}},
+    {"TwoRowsMergedKeepTheLowestsValuesAndSaySo", HandSetS7,
+     [](EntitySnapshot& f) {
+         f.Retype(2, kColSourceAddr, "H0202"), f.Save();
+         EXPECT_TRUE(f.Said("COM1 node 3: the rows H0201, H0265 are now one row from H0202."));
+     },
+     BlockCommand({"(unit/|stored/)?idb1/3/", "registers1/3$", "unit/feature4/3$"}),
+     {{"idb1/3/H0202", EntitySnapshot::HandSetValues(1, 1, 64)}}},
+    {"AStationRetypedWithALeadingZeroKeepsItsValues", HandSetS7,
+     [](EntitySnapshot& f) { f.Retype(2, kColSourceId, "03"), f.Save(); },
+     BlockCommand({"(unit/|stored/)?idb1/0?3/", "registers1/0?3$"}),
+     {{"idb1/03/H0201", EntitySnapshot::HandSetValues(1, 1, 2)}, {"idb1/03/H0265", EntitySnapshot::HandSetValues(1, 2, 1)},
+      {"registers1/03", "H0201|7"}}},
+    {"ANodeRetypedWithALeadingZeroKeepsItsValues", HandSetS7,
+     [](EntitySnapshot& f) { f.Retype(0, kColDestId, "02"), f.Retype(1, kColDestId, "02"), f.Save(); },
+     BlockCommand({"(unit/|stored/)?idb2/0?2/", "registers2/0?2$"}),
+     {{"idb2/02/N007:000", EntitySnapshot::HandSetValues(2, 0, 14)}}},
+    {"ABlockInFrontOfARowsStartKeepsItsValuesAndTheOtherStations", S7SameStarts,
+     [](EntitySnapshot& f) { f.Add("2", 1, "H0001", 3, "N007:030"), f.Save(); },
+     BlockCommand({"(unit/|stored/)?idb1/1/", "(unit/|stored/)?idb2/3/", "registers1/1$", "unit/feature4/1$", "registers2/3$", "unit/feature4/3$"}),
+     {{"idb1/1/H0001", "Float|6|1|0|Yes|100|"}, {"idb1/2/H0005", "Word|2|1|0|No|222|"}}},
+    {"RemovingEveryBlockLeavesNoStationOrNode", HandSetS7,
+     [](EntitySnapshot& f) {
+         for (int i = 0; i < 4; ++i) f.Remove(0);
+         f.Save();
+     },
+     BlockCommand({"(unit/|stored/)?idb", "registers", "unit/feature4/", "node/"}),
+     {{"registers1/1", "(absent)"}, {"registers1/3", "(absent)"}, {"registers2/2", "(absent)"}, {"unit/feature4/1", "(absent)"},
+      {"unit/feature4/3", "(absent)"}, {"idb1/1/H0001", "(absent)"}}},
+    {"RemovingEveryBlockThenDownloadSendsNoStation", HandSetS7,
+     [](EntitySnapshot& f) {
+         for (int i = 0; i < 4; ++i) f.Remove(0);
+         f.Download();
+     },
+     {"block/", "(unit/|stored/)?idb", "registers", "unit/feature4/", "node/", "file/modified"},
+     {{"registers1/1", "(absent)"}, {"unit/feature4/1", "(absent)"}, {"unit/feature4/3", "(absent)"}}},
+    // After Upload Project the blocks edited reach the internal database at each save, as on
+    // the project opened from its file.
+    {"UploadedProjectsBlockEditReachesItsRows",
+     [](EntitySnapshot& f) {
+         Reopened(UnitStations)(f);
+         MoveStation3AndSave(f, "from-file.prj");
+     },
+     [](EntitySnapshot& f) {
+         f.Close();
+         f.Upload("QVX-S7");
+         MoveStation3AndSave(f, "uploaded.prj");
+     },
+     {"file/", "text/"},
+     {{"idb1/3/H0101", "Word|2|1|0|No|65535|"}, {"idb1/3/H0001", "(absent)"},
+      {"idb1/5/H0021", EntitySnapshot::HandSetValues(1, 1, 2)}},
+     false},
+    {"UploadedProjectsBlockRemovedAndClosedLeavesNoRow",
+     [](EntitySnapshot& f) {
+         UnitStations(f);
+         f.Close();
+         f.Upload("QVX-S7");
+     },
+     [](EntitySnapshot& f) {
+         const std::string path = f.Path("closed.prj");
+         f.Remove(1);
+         f.ui.AnswerMessageBox(ui::IDYES);
+         f.ui.AnswerFileDialog(path);
+         f.Close();
+         EXPECT_EQ(SavedIdb1(path).find("H0021"), std::string::npos);
+         f.Reopen(path);
+     },
+     {"block/", "(unit/|stored/)?idb", "registers1/5$", "unit/feature4/5$", "file/", "text/"},
+     {{"idb1/5/H0021", "(absent)"}, {"unit/feature4/5", "(absent)"}, {"idb1/3/H0001", EntitySnapshot::HandSetValues(1, 0, 2)}},
+     false},
+
+    // Parameter groups: rows of one node and PGN keep their own lengths in order; a node is
+    // its number; lengths the product's file cannot give stay as the rows hold them.
+    {"TwoGroupsOfOneNodeKeepTheirOwnLengths", CanTwins, [](EntitySnapshot& f) { f.Retype(0, kColComment, "note"), f.Save(); },
+     BlockCommand({}), {{"idb2/5/P0:00/FECA", "Input|0|11|6|0|0|"}, {"idb2/5/P0:00/FECA#2", "Input|0|23|6|0|0|"}}},
+    {"CanNodeRetypedWithALeadingZeroKeepsItsLength", CanGroups,
+     [](EntitySnapshot& f) { f.Retype(0, kColDestId, "01"), f.Save(); }, BlockCommand({"(unit/|stored/)?idb2/0?1/"}),
+     {{"idb2/01/P0:00/FECA", "Input|0|12|6|0|0|"}}},
+    {"CanSaveAsKeepsEveryLength", CanGroups, [](EntitySnapshot& f) { f.SaveAs("copy.prj"); }, {"file/", "text/"}, {}},
+    {"CanLaterSaveKeepsEveryLength", CanFixedAndTyped, [](EntitySnapshot& f) { f.Retype(0, kColComment, "note"), f.Save(); },
+     BlockCommand({}), {{"idb2/1/P0:00/FEE5", "Input|0|8|6|0|0|"}, {"idb2/2/P0:00/FECA", "Input|0|12|6|0|0|"}}},
+    {"PgnLengthFileAFolderKeepsTheLengthsAndSaysSo", CanFixedAndTyped, SaveWithPgnLengthFile(true), BlockCommand({}), {}},
+    {"PgnLengthFileOfJunkKeepsTheLengthsAndSaysSo", CanFixedAndTyped, SaveWithPgnLengthFile(false), BlockCommand({}), {}},
 
     // The tag table: every way out keeps the project; only saved tags change it, and each
     // cell that named a tag still names it (compared by the tag's name).
@@ -765,20 +1114,38 @@ TEST_P(EntitySnapshot, AnEditorLeftOpenWritesOnlyItsOwnRow) {
     ASSERT_FALSE(HasFailure()) << "the command failed";
     const testsupport::ProjectSnapshot after = Snapshot();
     std::vector<std::string> allowed = row.allowed;
-    if (!open.key.empty()) allowed.push_back("(unit/)?" + EscapeForPattern(open.key) + "$");
+    if (!open.key.empty()) allowed.push_back("(unit/|stored/)?" + EscapeForPattern(open.key) + "$");
     EXPECT_EQ(testsupport::ChangesNotAllowed(before, after, allowed), std::vector<std::string>{})
         << "all changes:\n" << ::testing::PrintToString(testsupport::SnapshotChanges(before, after));
     if (open.key.empty()) return;
-    const auto own = after.find(open.key);
-    if (row.keepsAnOpenEditorsValue && own != after.end()) EXPECT_EQ(Field(own->second, open.field), open.value) << open.key;
+    // The value belongs to the registers of the row it was typed in: a row the command
+    // derived over them (moved, grown, split) holds it in its place.
+    const auto own = before.find(open.key);
+    auto holdsTheRegisters = [&](const std::string& key, const std::string& value) {
+        return key == open.key || (own != before.end() && CoversTheSameRegisters(open.key, own->second, key, value));
+    };
+    if (row.keepsAnOpenEditorsValue) {
+        // Where a row still covers them (a command may take them out of every block).
+        bool covered = false, held = false;
+        for (const auto& [key, value] : after) {
+            if (key == open.key) EXPECT_EQ(Field(value, open.field), open.value) << open.key;
+            if (!holdsTheRegisters(key, value)) continue;
+            covered = true;
+            held = held || Field(value, open.field) == open.value;
+        }
+        EXPECT_TRUE(held || !covered) << "no row over " << open.key << " holds " << open.value;
+    }
     const std::string pane = open.key.substr(0, 5);
     for (const auto& [key, value] : after) {
-        if (key == open.key || key.rfind(pane, 0) != 0 || Field(value, open.field) != open.value) continue;
+        if (holdsTheRegisters(key, value) || key.rfind(pane, 0) != 0 || Field(value, open.field) != open.value) continue;
         const auto was = before.find(key);
         EXPECT_TRUE(was != before.end() && Field(was->second, open.field) == open.value) << key << " took " << open.value;
     }
     for (const auto& [key, value] : row.expect) {
-        if (key == open.key) continue;  // the editor's own row holds its value
+        // The editor's own row holds its value, in the pane and in the image.
+        const std::string cell = key.rfind("unit/", 0) == 0 ? key.substr(5) : key;
+        const auto shown = after.find(cell);
+        if (holdsTheRegisters(cell, shown == after.end() ? value : shown->second)) continue;
         const auto it = after.find(key);
         EXPECT_EQ(it == after.end() ? "(absent)" : it->second, value) << key;
     }

@@ -270,6 +270,33 @@ inline ProjectSnapshot TakeProjectSnapshot(const std::string& windowTitle) {
     const CPlcRegisterTables& t = g_PlcRegisterTables;
     put("plc/1", t.g_strPLC1Id + ',' + t.g_strPlc1ModelNo + ',' + t.g_strPLC1Name + ',' + std::to_string(t.RegisterCount(1)));
     put("plc/2", t.g_strPLC2Id + ',' + t.g_strPlc2ModelNo + ',' + t.g_strPLC2Name + ',' + std::to_string(t.RegisterCount(2)));
+    // What the project is for and how its file is written.
+    put("product", g_szProductName + '|' + std::to_string(g_nDeviceId));
+    put("plc/drivers", t.g_strPlc1DriverId + ',' + t.g_strPlc2DriverId + '|' + std::to_string(g_bCom2IsCAN));
+    put("file/format", std::to_string(s.g_nProjFileVersion) + ',' + std::to_string(s.g_nProjectVersion) + ',' +
+                           std::to_string(s.g_nProductNo));
+    put("setting/features",
+        std::to_string(g_bEthernetSetting) + std::to_string(g_bTagTable) + std::to_string(g_bRecipesCom1) +
+            std::to_string(g_bRecipesCom2) + std::to_string(g_bAttachRegCom1) + std::to_string(g_bAttachRegCom2) +
+            std::to_string(g_bGeneralEntityCom1) + std::to_string(g_bGeneralEntityCom2) + '|' +
+            std::to_string(g_bCanUploadMac) + std::to_string(g_bCanEthernetDownload) + std::to_string(g_bCanRunKorvo) +
+            std::to_string(g_bCanHtmlDownload) + '|' + std::to_string(g_IdbSwitches.m_bIdbCom1) +
+            std::to_string(g_IdbSwitches.m_bIdbCom2) + ',' + std::to_string(g_IdbSwitches.m_nIdbLimitCom1) + ',' +
+            std::to_string(g_IdbSwitches.m_nIdbLimitCom2));
+    // The pane choices the next derivation gives the rows, under the row they were kept for.
+    const CBlockTableData& b = g_BlockTables;
+    for (int port = 1; port <= 2; ++port) {
+        const auto& stored = b.m_arrStoredRows[port - 1];
+        for (size_t i = 0; i < stored.size() && i < size_t(CBlockTableData::kRows); ++i) {
+            const std::string key = "stored/idb" + std::to_string(port) + '/' + stored[i].cells[1] + '/' + stored[i].cells[2];
+            if (port == 1)
+                put(key, std::to_string(b.m_anCom1DataType[i]) + '|' + std::to_string(b.m_anCom1SkipOnFail[i]) + '|' +
+                             std::to_string(b.m_anCom1FailValue[i]));
+            else
+                put(key, std::to_string(b.m_anCom2DataType[i]) + '|' + std::to_string(b.m_anCom2SkipOnFail[i]) + '|' +
+                             std::to_string(b.m_anCom2FailValue[i]) + '|' + std::to_string(b.m_anCom2Column5[i]));
+        }
+    }
     put("file/path", s.g_strProjPath);
     put("file/title", windowTitle);
     put("file/modified", std::to_string(g_bProjectModified));

@@ -171,14 +171,27 @@ TEST_F(Derive, SavesKeepTheUsersChoicesOnTheirAddresses) {
     EXPECT_EQ(Cell(p1, 1, 7), "No");
     EXPECT_EQ(Cell(p1, 2, 7), "Yes");
 
-    // Rows taken from a unit are written as they stand, not derived again.
+    // Rows taken from a unit are written as they stand while the blocks are as they came.
     p1->List().SetItemText(0, 8, "42");
     g_bIdbModified = 1;
-    UpdateIdbAfterSave({}, IdbSaveState{false, true, true});
+    UpdateIdbAfterSave({}, IdbSaveState{});
     EXPECT_EQ(g_bIdbModified, 0);
     EXPECT_EQ(p1->List().GetItemCount(), 3);
     ASSERT_TRUE(platform::ReadFileBytes(ProjectIdbPath(project, 1), saved));
     EXPECT_EQ(saved.at(17), 42);
+    // A block edited after them is derived at that save and at every later one; each row
+    // keeps its settings.
+    g_bIdbModified = 1;
+    rows[0] = Block("4", "1", "N052", "2", "L9");
+    UpdateIdbAfterSave(rows, IdbSaveState{false, true, false});
+    EXPECT_EQ(Rows(p1), (std::vector<std::string>{"1 N052 4", "1 N100 4", "1 N200 4"}));
+    EXPECT_EQ(Cell(p1, 0, 8), "42");
+    EXPECT_EQ(Cell(p1, 2, 7), "Yes");
+    rows.pop_back();
+    UpdateIdbAfterSave(rows, IdbSaveState{false, true, false});
+    EXPECT_EQ(Rows(p1), (std::vector<std::string>{"1 N052 4", "1 N100 4"}));
+    ASSERT_TRUE(platform::ReadFileBytes(ProjectIdbPath(project, 1), saved));
+    EXPECT_EQ(saved.size(), 2 * 19 + 1u);
 
     // A confirmed control word derives again.
     g_ProjectSettings.g_bCtrlWordEnabled = 1;
@@ -186,7 +199,7 @@ TEST_F(Derive, SavesKeepTheUsersChoicesOnTheirAddresses) {
     g_ProjectSettings.g_nCtrlWordStation = 1;
     g_ProjectSettings.g_nCtrlWordWords = 1;
     UpdateIdbAfterSave(rows, IdbSaveState{false, false, true});
-    EXPECT_EQ(p1->List().GetItemCount(), 4);
+    EXPECT_EQ(p1->List().GetItemCount(), 3);
 }
 
 TEST_F(Derive, SaveAsWritesThePanesAsTheyStand) {

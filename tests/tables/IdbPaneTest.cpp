@@ -213,18 +213,21 @@ TEST_F(IdbPaneTest, TheFailValueEditFiltersItsTextAndChecksTheRange) {
     p1->m_editCell.Control()->UserKey(ui::VK_ESCAPE);
     EXPECT_EQ(Cell(p1, 0, 8), "77");
 
-    // Above 65535, or no number: a message naming the range, and the default.
-    ui.AnswerMessageBox(ui::IDOK, "The Fail Value must be a number from 0 to 65535.");
+    // Above 65535, letters, or no number: a message naming the range; the cell and the
+    // image keep the value they held.
     list.UserClickCell(0, 8);
-    p1->m_editCell.Control()->UserType("70000");
-    list.UserClickCell(0, 1);
-    EXPECT_EQ(Cell(p1, 0, 8), "65535");
-    ui.AnswerMessageBox(ui::IDOK, "The Fail Value must be a number from 0 to 65535.");
-    list.UserClickCell(0, 8);
-    p1->m_editCell.Control()->UserType("");
+    p1->m_editCell.Control()->UserType("100");
     p1->m_editCell.Control()->UserKey(ui::VK_RETURN);
-    EXPECT_EQ(Cell(p1, 0, 8), "65535");
-    EXPECT_EQ(ui.MessageBoxes().back().caption, "Invalid Value");
+    for (const char* refused : {"70000", "12A", ""}) {
+        ui.AnswerMessageBox(ui::IDOK, "The Fail Value must be a number from 0 to 65535.");
+        list.UserClickCell(0, 8);
+        p1->m_editCell.Control()->UserType(refused);
+        if (*refused == '7') list.UserClickCell(0, 1);
+        else p1->m_editCell.Control()->UserKey(ui::VK_RETURN);
+        EXPECT_EQ(Cell(p1, 0, 8), "100") << refused;
+        EXPECT_EQ(static_cast<unsigned char>(Working(1).at(17)), 100) << refused;
+        EXPECT_EQ(ui.MessageBoxes().back().caption, "Invalid Value");
+    }
 
     // An edit open in one pane is stored by a click in the other pane.
     p2->AddRow("1", "L5", 2);
