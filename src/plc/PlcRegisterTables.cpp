@@ -607,7 +607,8 @@ std::string CPlcRegisterTables::NumberCellMessage(int column, const std::string&
         return !digits || value > 99 || value == 0 ? "Valid range is 1 to 99. Please enter valid data." : std::string();
     case 9:
         if (!newer) return std::string();
-        return !digits || value > 255 ? "Valid range is 1 to 255. Please enter valid data." : std::string();
+        // An empty Control Bit would reach the unit as bit 0, which the cell does not show.
+        return text.empty() || !digits || value > 255 ? "Valid range is 1 to 255. Please enter valid data." : std::string();
     default:
         return std::string();
     }

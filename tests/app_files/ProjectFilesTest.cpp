@@ -795,6 +795,32 @@ TEST_F(Files, AProjectAnotherProgramHoldsIsNeitherOpenedNorSavedOver) {
 
     frame->CloseToProductLevel();
     EXPECT_TRUE(testsupport::OtherProgramsLock::Free(path));
+
+    // A path holding "//" names the same file: it is this program's own, saved over by Save
+    // As, opened and saved.
+    const std::string doubled = tree.Path() + "QVX-S7//Projects//line4.prj";
+    ui.ClearRecords();
+    frame->LoadProjectFile(path);
+    g_bProjectModified = 1;
+    ui.AnswerFileDialog(tree.Path() + "QVX-S7/Projects//line4.prj");
+    ASSERT_TRUE(frame->UserCommand(ID_FILE_SAVE_PROJECT_AS));
+    for (const auto& box : ui.MessageBoxes()) EXPECT_EQ(box.text.find("another Quorvex program"), std::string::npos) << box.text;
+    EXPECT_EQ(g_bProjectModified, 0);
+    frame->CloseToProductLevel();
+    ui.ClearRecords();
+    frame->LoadProjectFile(doubled);
+    ASSERT_TRUE(ui.MessageBoxes().empty()) << ui.MessageBoxes().front().text;
+    EXPECT_FALSE(testsupport::OtherProgramsLock::Free(path));
+    g_bProjectModified = 1;
+    ASSERT_TRUE(frame->UserCommand(ID_FILE_SAVE_PROJECT));
+    EXPECT_TRUE(ui.MessageBoxes().empty()) << ui.MessageBoxes().front().text;
+    EXPECT_EQ(g_bProjectModified, 0);
+    ui.AnswerFileDialog(tree.Path() + "QVX-S7/Projects//third.prj");
+    ASSERT_TRUE(frame->UserCommand(ID_FILE_SAVE_PROJECT_AS));
+    EXPECT_TRUE(ui.MessageBoxes().empty()) << ui.MessageBoxes().front().text;
+    EXPECT_TRUE(platform::FileExists(tree.Path() + "QVX-S7/Projects/third.prj"));
+    frame->CloseToProductLevel();
+    EXPECT_TRUE(testsupport::OtherProgramsLock::Free(path));
 }
 
 // The internal-database files are named from the path less its last four characters:
