@@ -9,6 +9,7 @@
 #include "model/RunTimeState.h"
 #include "compiler/IdbDerivation.h"
 #include "compiler/IdbImage.h"
+#include "compiler/TableRows.h"
 #include "plc/FeatureKeys.h"
 #include "plc/DefinitionFiles.h"
 #include "plc/OpenProjectReset.h"
@@ -815,6 +816,8 @@ ProjectOpenResult OpenNewerProject(const std::string& path, const ProjectOpenHoo
         LoadExtendedSetupKeys();
     }
 
+    unreadable.tableRows = RefusedTableRows();
+
     s.g_strProjPath = path;
     ReadPcComPort(product);
     g_bProjectSaved = 1;
@@ -852,6 +855,13 @@ void ReportUnreadableAddresses(const UnreadableCells& cells) {
         text += std::string(text.empty() ? "" : "\n") +
                 "The project holds addresses that are not valid for their PLC. They were left out of block " +
                 list(cells.addresses) + "; please enter them again: " + named + ".";
+    }
+    if (!cells.tableRows.empty()) {
+        std::string named;
+        for (const std::string& row : cells.tableRows) named += (named.empty() ? "" : ", ") + row;
+        text += std::string(text.empty() ? "" : "\n") +
+                "The project holds table rows whose address is not valid for its PLC, so that they would not be "
+                "sent as shown: " + named + ". They are refused at Download until they are entered again.";
     }
     ui::MessageBox(text, "Quorvex", ui::MB_OK | ui::MB_ICONEXCLAMATION);
 }
