@@ -115,8 +115,10 @@ void CPlcRegisterTables::LoadPlcFile(int port) {
     StringArray records;
     if (tags) {
         const CEipTagTable& holder = g_EipTagTable;
+        // A tag without a code of the table's form is no register: no address names it.
         for (size_t i = 0; i < holder.g_arrTagName.size() && i < holder.g_arrTagCode.size(); ++i)
-            records.push_back(TagRegisterRecord(holder.g_arrTagName[i], holder.g_arrTagCode[i]));
+            if (IsTagCode(holder.g_arrTagCode[i]))
+                records.push_back(TagRegisterRecord(holder.g_arrTagName[i], holder.g_arrTagCode[i]));
     } else {
         const int count = platform::BoundedCount(platform::GetPrivateProfileInt(section, "RegisterCount", -1, source),
                                                  platform::kMaxListCount, file, "RegisterCount");

@@ -10,6 +10,7 @@
 #include "plc/PlcRegisterTables.h"
 #include "res/FrameResource.h"
 #include "res/TablesResource.h"
+#include "platform/Paths.h"
 #include "HeadlessUi.h"
 #include "ProjectFingerprint.h"
 #include "TestSupport.h"
@@ -133,6 +134,35 @@ TEST_F(TagTableProject, TheCheckRefusesATagTheProjectDoesNotHave) {
     EXPECT_EQ(TagCells(), "Beta Gamma cw:off eb2:off");
     ASSERT_TRUE(g_pNewBlockExView->SetCellText(1, kColDestAddr, "S00000004"));
     EXPECT_EQ(TagCells(), "Beta -(refused) cw:off eb2:off");
+}
+
+// A saved project whose tag section holds a code with blanks or a tab inside, or one of
+// eight characters and a blank: the open names the code, and block 1, which shows the tag's
+// code, is left out and named rather than shown as one tag and sent as another.
+TEST_F(TagTableProject, ATagCodeWithBlanksIsNamedAtTheOpenAndNoCellSendsIt) {
+    NewProject({{"Level", 1}, {"Temp", 1}}, {"I00000001", "I00000002"});
+    const std::string path = SaveAs("codes");
+    std::string good;
+    ASSERT_TRUE(platform::ReadFileBytes(path, good));
+    const size_t at = good.rfind("I00000001");  // the tag section follows the blocks
+    ASSERT_NE(at, std::string::npos);
+    Open(path);
+    EXPECT_TRUE(ui.MessageBoxes().empty()) << ui.MessageBoxes().front().text;
+    EXPECT_EQ(TagCells(), "Level Temp cw:off eb2:off");
+    for (const std::string code : {"I       1", "I\t\t\t\t\t\t\t1", "I0000001 ", " I0000001", "I00 00001"}) {
+        SCOPED_TRACE(code);
+        std::string bytes = good;
+        bytes.replace(at, 9, code);
+        ASSERT_TRUE(platform::WriteFileBytes(path, bytes));
+        Open(path);
+        ASSERT_EQ(ui.MessageBoxes().size(), 1u);
+        const std::string& text = ui.MessageBoxes()[0].text;
+        EXPECT_NE(text.find("codes that are not a tag's code: \"" + code + "\" (tag Level)"), std::string::npos) << text;
+        EXPECT_NE(text.find("left out of block 1;"), std::string::npos) << text;
+        ASSERT_NE(g_pNewBlockExView, nullptr);
+        EXPECT_EQ(TagCells(), "-(refused) Temp cw:off eb2:off");
+        EXPECT_EQ(PlcList(), (StringArray{"Temp"}));
+    }
 }
 
 }  // namespace
