@@ -11,6 +11,8 @@
 #include "res/FrameResource.h"
 #include "res/TablesResource.h"
 #include "platform/Paths.h"
+#include "compiler/TableRows.h"
+#include "model/BlockTableData.h"
 #include "HeadlessUi.h"
 #include "ProjectFingerprint.h"
 #include "TestSupport.h"
@@ -163,6 +165,66 @@ TEST_F(TagTableProject, ATagCodeWithBlanksIsNamedAtTheOpenAndNoCellSendsIt) {
         EXPECT_EQ(TagCells(), "-(refused) Temp cw:off eb2:off");
         EXPECT_EQ(PlcList(), (StringArray{"Temp"}));
     }
+}
+
+// A test tree whose tag PLC keeps recipes and default registers (the sample tree's keeps
+// neither): every cell on the tag port follows its tag when a tag before it is deleted, and
+// the cells of the deleted tag are emptied: recipe rows, default registers, internal-database
+// rows and the older editor's blocks, each named by the Delete question.
+TEST_F(TagTableProject, RecipesRegistersDatabaseRowsAndOlderBlocksFollowTheirTag) {
+    std::string inf = tree.Read("QVX-ENET/Plc/14100_004.inf");
+    for (const char* key : {"Recipes=", "AttachRegCom2="}) {
+        const size_t at = inf.find(std::string(key) + "0");
+        ASSERT_NE(at, std::string::npos) << key;
+        inf[at + std::string(key).size()] = '1';
+    }
+    inf += "\r\n[Recipes]\r\nEntityCode=3\r\nTotalColumns=2\r\nColumn1=Port\r\nColumn2=Value\r\n"
+           "\r\n[AttachRegCom2]\r\nEntityCode=5\r\n";
+    tree.Write("QVX-ENET/Plc/14100_004.inf", inf);
+    NewProject(kAlphaBetaGamma, {"S00000003"});
+    ASSERT_EQ(g_bRecipesCom2, 1);
+    ASSERT_EQ(g_bAttachRegCom2, 1);
+    // Each kind of cell twice: on Gamma, which moves, and on Alpha, which is deleted.
+    CRecipeTables& recipes = g_RecipeTables;
+    recipes.g_arrRecipeAddr = {"S00000003", "S00000001"};
+    recipes.g_arrRecipeRegCode = {"S00000003", "S00000001"};
+    recipes.g_abRecipePort[0] = recipes.g_abRecipePort[1] = 2;
+    CDefCommRegTables& regs = g_DefCommRegs;
+    regs.g_arrAttachRegStation2 = {"1", "2"};
+    regs.g_arrAttachRegAddr2 = {"S00000003", "S00000001"};
+    regs.g_arrAttachRegCode2 = {"S00000003", "S00000001"};
+    g_IdbPaneRows[1] = {IdbPaneRow{"", "1", "S00000003", "Word", "1", "1", "0", "No", "0"},
+                        IdbPaneRow{"", "2", "S00000001", "Word", "1", "1", "0", "No", "0"}};
+    g_OlderBlockListRows = {OlderBlockRow{"1", "1", "Modbus RTU Master", "1", "H0001", "Ethernet IP", "1", "S00000003", "1", ""},
+                            OlderBlockRow{"2", "1", "Modbus RTU Master", "1", "H0002", "Ethernet IP", "1", "S00000001", "1", ""}};
+    EXPECT_TRUE(RefusedTableRows().empty());
+    TagTable([&](ui::Dialog& d) {
+        ui.AnswerMessageBox(ui::IDOK);
+        d.Item<ui::ListView>(IDC_TAG_LIST).UserClickCell(0, 0);
+        d.UserClickButton(IDC_TAG_DELETE);
+        d.UserClickButton(ui::IDOK);
+        d.UserClickButton(ui::IDCANCEL);
+    });
+    ASSERT_FALSE(ui.MessageBoxes().empty());
+    EXPECT_EQ(ui.MessageBoxes().back().text.find(
+                  "The Tag \"Alpha\" is named by block 2 Destination Address, recipe row 2, default communication "
+                  "register 2 of COM2, internal database row 2 of COM2."),
+              0u) << ui.MessageBoxes().back().text;
+    EXPECT_EQ(recipes.g_arrRecipeAddr, (StringArray{"S00000002", ""}));
+    EXPECT_EQ(recipes.g_arrRecipeRegCode, (StringArray{"S00000002", ""}));
+    EXPECT_EQ(regs.g_arrAttachRegAddr2, (StringArray{"S00000002", ""}));
+    EXPECT_EQ(regs.g_arrAttachRegCode2, (StringArray{"S00000002", ""}));
+    EXPECT_EQ(g_IdbPaneRows[1][0][2], "S00000002");
+    EXPECT_EQ(g_IdbPaneRows[1][1][2], "");
+    EXPECT_EQ(g_OlderBlockListRows[0][kOlderColDestAddr], "S00000002");
+    EXPECT_EQ(g_OlderBlockListRows[1][kOlderColDestAddr], "");
+    EXPECT_EQ(TagCells(), "Gamma cw:off eb2:off");
+    // The emptied rows are refused at Download; the others name Gamma.
+    EXPECT_EQ(RefusedTableRows(), (std::vector<std::string>{"recipe row 2 (\"\" on Com2)",
+                                                            "default communication register 2 of COM2 (\"\")"}));
+    EXPECT_EQ(Named(recipes.g_arrRecipeAddr[0]), "Gamma");
+    g_OlderBlockListRows.clear();
+    g_IdbPaneRows[1].clear();
 }
 
 }  // namespace
