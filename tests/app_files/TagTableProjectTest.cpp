@@ -167,6 +167,52 @@ TEST_F(TagTableProject, ATagCodeWithBlanksIsNamedAtTheOpenAndNoCellSendsIt) {
     }
 }
 
+// QVX-ENET, Modbus RTU Master / Ethernet IP, INT tags; block 4 names Temp. Copy block 4,
+// delete Fill1 and add New (INT), which takes Temp's old code, Save, Exit: the Paste names
+// Temp. Then the control word and COM2's error bit on Level: delete Level, add Level (DINT)
+// in the same visit, Save, Exit: block 1 is emptied and refused, both switched off, as the
+// Delete question said, rather than following the name to the new tag.
+TEST_F(TagTableProject, TheCopiedBlockFollowsItsTagAndATagAddedAgainIsAnotherTag) {
+    NewProject({{"Level", 1}, {"Fill1", 1}, {"Speed", 1}, {"Count", 1}, {"Temp", 1}},
+               {"I00000001", "I00000002", "I00000003", "I00000005"});
+    ui::ListView& list = g_pNewBlockExView->GetListCtrl();
+    ASSERT_TRUE(list.UserClickCell(3, kColBlockNo));
+    ASSERT_TRUE(frame->UserCommand(ID_COPY_BLOCK));
+    TagTable([&](ui::Dialog& d) {
+        ui.AnswerMessageBox(ui::IDOK, "The Tag \"Fill1\" is named by block 2 Destination Address.");
+        d.Item<ui::ListView>(IDC_TAG_LIST).UserClickCell(1, 0);
+        d.UserClickButton(IDC_TAG_DELETE);
+        Add(d, {"New", 1});
+        d.UserClickButton(ui::IDOK);
+        d.UserClickButton(ui::IDCANCEL);
+    });
+    for (int r = 0; r < list.GetItemCount(); ++r) list.SetItemSelected(r, false);
+    ASSERT_TRUE(frame->UserCommand(ID_PASTE_BLOCK));
+    ASSERT_EQ(g_BlockListRows.size(), 5u);
+    EXPECT_EQ(g_BlockListRows[4][kColDestAddr], "I00000004");
+    EXPECT_EQ(TagCells(), "Level -(refused) Speed Temp Temp cw:off eb2:off");
+
+    CProjectSettings& s = g_ProjectSettings;
+    s.g_strCtrlWordAddr = s.g_strCtrlWordShown = "I00000001";
+    s.g_nCtrlWordSide = s.g_bCtrlWordEnabled = 1;
+    s.g_strErrBitAddr2 = "I00000001_3";
+    s.g_bErrBit2Enabled = 1;
+    EXPECT_EQ(TagCells(), "Level -(refused) Speed Temp Temp cw:Level eb2:Level");
+    TagTable([&](ui::Dialog& d) {
+        ui.AnswerMessageBox(ui::IDOK, "The Tag \"Level\" is named by block 1 Destination Address, the control word, "
+                                      "the error bit of COM2.");
+        d.Item<ui::ListView>(IDC_TAG_LIST).UserClickCell(0, 0);
+        d.UserClickButton(IDC_TAG_DELETE);
+        Add(d, {"Level", 2});
+        d.UserClickButton(ui::IDOK);
+        d.UserClickButton(ui::IDCANCEL);
+    });
+    EXPECT_EQ(g_BlockListRows[0][kColDestAddr], "");
+    EXPECT_EQ(g_ProjectSettings.g_strErrBitAddr2, "");
+    EXPECT_EQ(TagCells(), "-(refused) -(refused) Speed Temp Temp cw:off eb2:off");
+    EXPECT_EQ(g_bProjectModified, 1);
+}
+
 // A test tree whose tag PLC keeps recipes and default registers (the sample tree's keeps
 // neither): every cell on the tag port follows its tag when a tag before it is deleted, and
 // the cells of the deleted tag are emptied: recipe rows, default registers, internal-database
