@@ -1051,7 +1051,9 @@ void CMainFrame::OnTagTable() {
     // setting, table and block; the cells that named a tag follow it to its new code.
     const CEipTagTable before = g_EipTagTable;
     m_services.tagTableDialog();
-    if (!ApplyTagTableChange(before) || !g_pNewBlockExView) return;
+    // A tag deleted and added again under its name emptied its cells, with the tags as they were.
+    const bool emptied = g_bProjectModified == 1;
+    if ((!ApplyTagTableChange(before) && !emptied) || !g_pNewBlockExView) return;
     // The list shows the rows in place: it is told of each address the tags moved.
     ui::ListView& list = g_pNewBlockExView->GetListCtrl();
     for (int r = 0; r < list.GetItemCount() && size_t(r) < g_BlockListRows.size(); ++r)

@@ -12,6 +12,7 @@
 #include "compiler/BlockScan.h"
 #include "compiler/CompileBlock.h"
 #include "compiler/ProjectImage.h"
+#include "compiler/TableRows.h"
 #include "plc/DefinitionFiles.h"
 #include "plc/PlcRegisterTables.h"
 #include "projectfiles/ProjectIdbOpen.h"
@@ -644,6 +645,17 @@ CTransferTasksDlg::ProjectEnd CTransferTasksDlg::RunProjectTask() {
                 g_nDownloadResult = -1;
                 return ProjectEnd::Stop;
             }
+        }
+        // The recipe and default-register rows are sent only as they are shown.
+        if (const std::vector<std::string> refused = RefusedTableRows(); !refused.empty()) {
+            std::string named;
+            for (const std::string& row : refused) named += (named.empty() ? "" : ", ") + row;
+            MarkLine(5, LineState::Failed, IDB_STATUS_FAILURE);
+            ShowMessage("The project is not sent: the address of " + named +
+                            " is not valid for its PLC and would not reach the unit as shown. Please enter it again.",
+                        "", ui::MB_OK | ui::MB_ICONSTOP);
+            g_nDownloadResult = -1;
+            return ProjectEnd::Stop;
         }
     }
     // What this download compiled is what it sends: the images stay in memory from here on.

@@ -6,6 +6,7 @@
 #include "model/RunTimeState.h"
 #include "compiler/BlockAddress.h"
 #include "compiler/IdbImage.h"
+#include "compiler/TableRows.h"
 #include "plc/DefinitionFiles.h"
 #include "plc/PlcRegisterTables.h"
 #include "platform/Files.h"
@@ -245,7 +246,7 @@ std::string BuildFeatureBlocks() {
         std::string rows;
         FieldWriter r(rows);
         for (size_t i = 0; i < count; ++i) {
-            r.Byte(rec.g_abRecipePort[i]);
+            r.Byte(RecipeSide(rec.g_abRecipePort[i]));  // the port the table shows
             r.Byte(rec.g_abRecipeCol1[i]);
             r.Byte(rec.g_abRecipeCol2[i]);
             r.Raw(Nine(rec.g_arrRecipeRegCode[i]));
@@ -267,7 +268,7 @@ std::string BuildFeatureBlocks() {
         for (size_t i = 0; i < count; ++i) {
             r.Byte(Atoi(station[i]));
             r.Raw(Nine(i < codes.size() ? codes[i] : std::string()));
-            r.Byte(i < addr.size() ? t.IsCoilAddress(addr[i], port) : 0);
+            r.Byte(i < addr.size() ? t.IsCoilAddress(BlockCellValue(addr[i]), port) : 0);
             r.Byte(Atoi(i < words.size() ? words[i] : "1"));
         }
         block(port == 1 ? 4 : 5, rows, static_cast<int>(count), 12);

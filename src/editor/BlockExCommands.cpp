@@ -289,6 +289,7 @@ void CBlockExView::OnPasteBlock() {
         ++m_nBlockCount;
         list.EnsureVisible(row);
         g_nOlderPasteRow = row;
+        g_bBlockListEdited = 1;  // a block appended is an edit: Close asks, the save keeps it
     }
     if (g_nOlderPasteRow >= 0 && g_nOlderPasteRow < list.GetItemCount()) PlaceAddressButtons(g_nOlderPasteRow);
 }

@@ -14,8 +14,6 @@
 #include "res/OlderEditorResource.h"
 #include "ui/Backend.h"
 
-int g_nCopyRow = -1;
-std::string g_BlockClipboard[8];
 int g_nOlderPasteRow = 0;
 
 namespace {

@@ -114,8 +114,5 @@ private:
     bool WriteChecked(const std::string& path);
 };
 
-// The copied block (columns 1 to 8) and the row it came from (-1: nothing copied).
-extern int g_nCopyRow;
-extern std::string g_BlockClipboard[8];
-// The row a paste went to last.
+// The copied block is kept with the blocks (model/BlockRows.h). The row a paste went to last.
 extern int g_nOlderPasteRow;

@@ -27,9 +27,6 @@
 
 extern char** environ;
 
-std::string g_strCopyWords, g_strCopySourcePlc, g_strCopySourceId, g_strCopySourceAddr, g_strCopyDestPlc,
-    g_strCopyDestId, g_strCopyDestAddr, g_strCopyRepeat, g_strCopyControlBit, g_strCopyComment;
-int g_nCopyBlockRow = -1;
 int g_nPasteBlockRow = 0;
 NewBlockExServices g_NewBlockExServices;
 

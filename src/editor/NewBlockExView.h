@@ -153,12 +153,8 @@ private:
 // The newer block view while one exists, else null.
 extern CNewBlockExView* g_pNewBlockExView;
 
-// The block clipboard: columns 1 to 10 of the copied row (the control bit is kept but
-// never pasted), the row copied from (-1: nothing copied) and the row last pasted into.
-extern std::string g_strCopyWords, g_strCopySourcePlc, g_strCopySourceId, g_strCopySourceAddr,
-    g_strCopyDestPlc, g_strCopyDestId, g_strCopyDestAddr, g_strCopyRepeat, g_strCopyControlBit,
-    g_strCopyComment;
-extern int g_nCopyBlockRow, g_nPasteBlockRow;
+// The block clipboard is kept with the blocks (model/BlockRows.h); the row last pasted into.
+extern int g_nPasteBlockRow;
 // The control-word dialog was confirmed since the last save: the next save derives the
 // internal-database rows again.
 

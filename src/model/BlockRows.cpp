@@ -3,6 +3,12 @@
 BlockRows g_BlockListRows;
 OlderBlockRows g_OlderBlockListRows;
 
+std::string g_strCopyWords, g_strCopySourcePlc, g_strCopySourceId, g_strCopySourceAddr, g_strCopyDestPlc,
+    g_strCopyDestId, g_strCopyDestAddr, g_strCopyRepeat, g_strCopyControlBit, g_strCopyComment;
+int g_nCopyBlockRow = -1;
+std::string g_BlockClipboard[8];
+int g_nCopyRow = -1;
+
 std::string BlockCellValue(const std::string& cell) {
     size_t end = cell.size();
     while (end > 0 && cell[end - 1] == ' ') --end;

@@ -51,6 +51,17 @@ enum OlderBlockColumn {
 extern BlockRows g_BlockListRows;
 extern OlderBlockRows g_OlderBlockListRows;
 
+// The block clipboard of each list: the copied block's cells, kept with the blocks because
+// its addresses name registers like theirs (a tag's cells include them). Newer list:
+// columns 1 to 10 of the copied row (the control bit is kept but never pasted) and the row
+// copied from (-1: nothing copied). Older list: columns 1 to 8 and the row copied from.
+extern std::string g_strCopyWords, g_strCopySourcePlc, g_strCopySourceId, g_strCopySourceAddr,
+    g_strCopyDestPlc, g_strCopyDestId, g_strCopyDestAddr, g_strCopyRepeat, g_strCopyControlBit,
+    g_strCopyComment;
+extern int g_nCopyBlockRow;
+extern std::string g_BlockClipboard[8];
+extern int g_nCopyRow;
+
 // What a number or address cell holds: its text less the blanks after it, which a fixed
 // field of a project file carries as fill and the editor writes after a renumbered Control
 // Bit. A blank in front, or any other character after, still belongs to the text.

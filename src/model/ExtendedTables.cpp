@@ -27,6 +27,12 @@ int g_nRecipeState = 0;
 uint32_t g_bRecipeDlgOpen = 0;
 int g_bIdb1Edited = 0, g_bIdb2Edited = 0, g_bIdbModified = 0;
 
+bool IsTagCode(const std::string& code) {
+    if (code.size() != 9 || code[0] < 'A' || code[0] > 'Z') return false;
+    return std::all_of(code.begin() + 1, code.end(),
+                       [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); });
+}
+
 bool SameTags(const CEipTagTable& a, const CEipTagTable& b) {
     const size_t n = std::min<size_t>(a.g_arrTagName.size(), std::size(a.g_abTagType));
     return a.g_arrTagName == b.g_arrTagName && a.g_arrTagCode == b.g_arrTagCode &&

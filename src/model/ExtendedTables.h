@@ -37,6 +37,11 @@ struct CEipTagTable {
     StringArray g_arrTagCode;  // its size is the tag count
 };
 
+// A code as the tag table gives it and the unit reads it: nine characters, a capital letter
+// (the tag's type) and then capitals or digits. A blank, a tab or a shorter code would be
+// read by the addresses as one tag and sent as another, so no cell can name a tag without one.
+bool IsTagCode(const std::string& code);
+
 // The same tags: names, codes, sizes and types, in the same order.
 bool SameTags(const CEipTagTable& a, const CEipTagTable& b);
 

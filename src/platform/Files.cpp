@@ -290,7 +290,18 @@ void AfterRename(const std::string& target, int fd) {
 
 // The file a path names: a link is followed, so that the file it points to is replaced
 // and the link stays.
-std::string RealTarget(const std::string& resolved) {
+// One spelling of a file's path: a run of slashes is one ("a//b" and "a/b" are one file, and
+// a program holding one must not take the other for another program's).
+std::string OneSlashEach(const std::string& path) {
+    std::string out;
+    out.reserve(path.size());
+    for (char c : path)
+        if (c != '/' || out.empty() || out.back() != '/') out += c;
+    return out;
+}
+
+std::string RealTarget(const std::string& given) {
+    const std::string resolved = OneSlashEach(given);
     struct stat st;
     if (::lstat(resolved.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return resolved;
     char* real = ::realpath(resolved.c_str(), nullptr);

@@ -115,8 +115,10 @@ void CPlcRegisterTables::LoadPlcFile(int port) {
     StringArray records;
     if (tags) {
         const CEipTagTable& holder = g_EipTagTable;
+        // A tag without a code of the table's form is no register: no address names it.
         for (size_t i = 0; i < holder.g_arrTagName.size() && i < holder.g_arrTagCode.size(); ++i)
-            records.push_back(TagRegisterRecord(holder.g_arrTagName[i], holder.g_arrTagCode[i]));
+            if (IsTagCode(holder.g_arrTagCode[i]))
+                records.push_back(TagRegisterRecord(holder.g_arrTagName[i], holder.g_arrTagCode[i]));
     } else {
         const int count = platform::BoundedCount(platform::GetPrivateProfileInt(section, "RegisterCount", -1, source),
                                                  platform::kMaxListCount, file, "RegisterCount");
@@ -607,7 +609,8 @@ std::string CPlcRegisterTables::NumberCellMessage(int column, const std::string&
         return !digits || value > 99 || value == 0 ? "Valid range is 1 to 99. Please enter valid data." : std::string();
     case 9:
         if (!newer) return std::string();
-        return !digits || value > 255 ? "Valid range is 1 to 255. Please enter valid data." : std::string();
+        // An empty Control Bit would reach the unit as bit 0, which the cell does not show.
+        return text.empty() || !digits || value > 255 ? "Valid range is 1 to 255. Please enter valid data." : std::string();
     default:
         return std::string();
     }

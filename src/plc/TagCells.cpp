@@ -38,6 +38,17 @@ std::vector<TagCell> CellsOnTagPorts() {
     };
     blocks(g_BlockListRows);
     blocks(g_OlderBlockListRows);
+    // The copied block: a Paste after its tag is gone must not name another.
+    if (g_nCopyBlockRow != -1) {
+        add(&g_strCopySourceAddr, portOf(g_strCopySourcePlc), "the copied block's Source Address");
+        add(&g_strCopyDestAddr, portOf(g_strCopyDestPlc), "the copied block's Destination Address");
+    }
+    if (g_nCopyRow != -1) {
+        add(&g_BlockClipboard[kOlderColSourceAddr - 1], portOf(g_BlockClipboard[kOlderColSourcePlc - 1]),
+            "the copied block's Source Address");
+        add(&g_BlockClipboard[kOlderColDestAddr - 1], portOf(g_BlockClipboard[kOlderColDestPlc - 1]),
+            "the copied block's Destination Address");
+    }
 
     CProjectSettings& s = g_ProjectSettings;
     const int controlPort = s.g_nCtrlWordSide == 0 ? 1 : 2;
@@ -96,6 +107,19 @@ std::vector<std::string> CellsNamingTag(const std::string& name) {
     for (const TagCell& cell : CellsOnTagPorts())
         if (!cell.where.empty() && TagNamed(*cell.text, cell.port) == name) out.push_back(cell.where);
     return out;
+}
+
+std::vector<std::string> EmptyCellsNamingTag(const std::string& name) {
+    std::vector<std::string> emptied;
+    if (name.empty()) return emptied;
+    for (const TagCell& cell : CellsOnTagPorts()) {
+        if (TagNamed(*cell.text, cell.port) != name) continue;
+        cell.text->clear();
+        if (cell.key) cell.key->clear();
+        if (cell.enabled) *cell.enabled = 0;
+        if (!cell.where.empty()) emptied.push_back(cell.where);
+    }
+    return emptied;
 }
 
 std::vector<std::string> FollowTagsWithCells(const CEipTagTable& before) {

@@ -9,6 +9,7 @@
 #include "model/RunTimeState.h"
 #include "compiler/IdbDerivation.h"
 #include "compiler/IdbImage.h"
+#include "compiler/TableRows.h"
 #include "plc/FeatureKeys.h"
 #include "plc/DefinitionFiles.h"
 #include "plc/OpenProjectReset.h"
@@ -753,6 +754,13 @@ ProjectOpenResult OpenNewerProject(const std::string& path, const ProjectOpenHoo
         if (g_bEthernetSetting == 1) ReadNodeTableSection(r);
         if (g_bTagTable == 1) ReadTagTableSection(r);
     }
+    // A tag whose code is not of the table's form (blanks or a tab inside it) is named: no
+    // cell can name it, so none is shown as this tag and sent as another.
+    std::vector<std::string> tagCodes;
+    for (size_t i = 0; i < g_EipTagTable.g_arrTagCode.size(); ++i)
+        if (!IsTagCode(g_EipTagTable.g_arrTagCode[i]))
+            tagCodes.push_back("\"" + g_EipTagTable.g_arrTagCode[i] + "\" (tag " +
+                                          (i < g_EipTagTable.g_arrTagName.size() ? g_EipTagTable.g_arrTagName[i] : "") + ")");
     LoadPlcRegisters(plc, true);
 
     const unsigned char* b = file.settings;
@@ -780,6 +788,7 @@ ProjectOpenResult OpenNewerProject(const std::string& path, const ProjectOpenHoo
         if (file.productVersion < 0) rows[i][kColControlBit] = std::to_string(i);  // an older file's rows
     }
     unreadable = DropUnreadableAddresses(rows, true);
+    unreadable.tagCodes = std::move(tagCodes);
     g_BlockListRows = std::move(rows);
 
     if (file.hasTexts) ApplyProjectTexts(file.texts);
@@ -818,6 +827,8 @@ ProjectOpenResult OpenNewerProject(const std::string& path, const ProjectOpenHoo
         LoadExtendedSetupKeys();
     }
 
+    unreadable.tableRows = RefusedTableRows();
+
     s.g_strProjPath = path;
     ReadPcComPort(product);
     g_bProjectSaved = 1;
@@ -855,6 +866,19 @@ void ReportUnreadableAddresses(const UnreadableCells& cells) {
         text += std::string(text.empty() ? "" : "\n") +
                 "The project holds addresses that are not valid for their PLC. They were left out of block " +
                 list(cells.addresses) + "; please enter them again: " + named + ".";
+    }
+    if (!cells.tagCodes.empty()) {
+        std::string named;
+        for (const std::string& code : cells.tagCodes) named += (named.empty() ? "" : ", ") + code;
+        text += std::string(text.empty() ? "" : "\n") + "The tag table holds codes that are not a tag's code: " + named +
+                ". No address can name these tags; delete them in the Ethernet IP Tag Table and add them again.";
+    }
+    if (!cells.tableRows.empty()) {
+        std::string named;
+        for (const std::string& row : cells.tableRows) named += (named.empty() ? "" : ", ") + row;
+        text += std::string(text.empty() ? "" : "\n") +
+                "The project holds table rows whose address is not valid for its PLC, so that they would not be "
+                "sent as shown: " + named + ". They are refused at Download until they are entered again.";
     }
     ui::MessageBox(text, "Quorvex", ui::MB_OK | ui::MB_ICONEXCLAMATION);
 }

@@ -97,7 +97,13 @@ struct UnreadableCells {
     std::vector<std::pair<int, std::string>> addressTexts;  // each address left out, with its block
     std::vector<int> plcs;       // blocks whose PLC cell names neither of the project's PLCs
     std::vector<std::string> plcTexts;  // those cells' texts, one for each of plcs
-    bool empty() const { return addresses.empty() && plcs.empty(); }
+    // Recipe and default-register rows that would not be sent as shown, each named with its
+    // table and text: kept as the file holds them, refused at Download.
+    std::vector<std::string> tableRows;
+    // Tags whose code is not one the tag table gives, each named with its code: no cell
+    // can name them.
+    std::vector<std::string> tagCodes;
+    bool empty() const { return addresses.empty() && plcs.empty() && tableRows.empty() && tagCodes.empty(); }
 };
 
 // Opens a project of the newer products into the model: settings, PLC register tables,

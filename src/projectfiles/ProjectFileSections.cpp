@@ -1,5 +1,7 @@
 #include "projectfiles/ProjectFileSections.h"
 
+#include "compiler/TableRows.h"
+#include "model/BlockRows.h"
 #include "model/ExtendedTables.h"
 #include "plc/PlcRegisterTables.h"
 #include "platform/Text.h"
@@ -14,12 +16,6 @@ namespace {
 
 const std::string& At(const StringArray& a, size_t i, const std::string& fallback) {
     return i < a.size() ? a[i] : fallback;
-}
-
-std::string RegisterKey(const std::string& address, int port) {
-    std::string key = port == 1 ? g_PlcRegisterTables.ParseAddressCom1(address)
-                                : g_PlcRegisterTables.ParseAddressCom2(address);
-    return key.substr(0, 9);
 }
 
 // Reads the section code; when it is another, the position stays where it was.
@@ -84,7 +80,7 @@ void WriteAttachRegSection(FieldWriter& w, int port) {
     w.Byte(static_cast<int>(n));
     static const std::string kZero = "0", kOne = "1";
     for (size_t i = 0; i < n; ++i) {
-        codes.push_back(RegisterKey(addr[i], port));
+        codes.push_back(TableAddressKey(addr[i], port));
         if (noWords) words.push_back("1");
         w.Byte(platform::Atoi(At(station, i, kZero)));
         std::string address = addr[i].substr(0, kMaxAttachRegAddress);
@@ -165,9 +161,11 @@ bool ReadRecipeSection(FieldReader& r) {
         t.g_arrRecipeAddr.push_back(r.Raw(length));
         // The register key and kind the unit's image carries follow from the address, as
         // when the recipe table is confirmed: without them a reopened project sends no recipe.
-        const int side = t.g_abRecipePort[i] == 1 ? 1 : 2;
-        t.g_arrRecipeRegCode.push_back(RegisterKey(t.g_arrRecipeAddr.back(), side));
-        t.g_abRecipeIsCoil[i] = static_cast<uint8_t>(g_PlcRegisterTables.IsCoilAddress(t.g_arrRecipeAddr.back(), side));
+        // Read as the block cells are (the open names a row whose address is not taken).
+        const int side = RecipeSide(t.g_abRecipePort[i]);
+        t.g_arrRecipeRegCode.push_back(TableAddressKey(t.g_arrRecipeAddr.back(), side));
+        t.g_abRecipeIsCoil[i] =
+            static_cast<uint8_t>(g_PlcRegisterTables.IsCoilAddress(BlockCellValue(t.g_arrRecipeAddr.back()), side));
         t.g_awRecipeValue[i] = static_cast<uint16_t>(r.U16LE());
         if (!r.Ok()) return false;
     }
@@ -196,7 +194,7 @@ bool ReadAttachRegSection(FieldReader& r, int port) {
         if (!r.Ok()) return false;
         station.push_back(std::to_string(stationId));
         addr.push_back(address);
-        codes.push_back(RegisterKey(address, port));
+        codes.push_back(TableAddressKey(address, port));
         words[i] = std::to_string(count);
     }
     return true;

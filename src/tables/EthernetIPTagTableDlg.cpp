@@ -1,5 +1,6 @@
 #include "tables/EthernetIPTagTableDlg.h"
 
+#include <algorithm>
 #include <fstream>
 
 #include "model/ExtendedTables.h"
@@ -232,6 +233,7 @@ void CEthernetIPTagTableDlg::OnDelete() {
                    question;
     }
     if (ui::MessageBox(question, "Delete", ui::MB_OKCANCEL | ui::MB_ICONQUESTION) != ui::IDOK) return;
+    m_arrDeletedNames.push_back(name);
     list.DeleteItem(mark);
     ResequenceTagCodes(mark);
 }
@@ -250,6 +252,12 @@ void CEthernetIPTagTableDlg::OnSave() {
     }
     // Changed tags are a change of the project: Close asks before they are dropped.
     if (!SameTags(before, t)) g_bProjectModified = 1;
+    // A tag deleted and added again under its name is a new tag: the cells of the deleted
+    // one name no tag, as its Delete question said, rather than follow the name to it.
+    for (const std::string& name : m_arrDeletedNames)
+        if (std::find(t.g_arrTagName.begin(), t.g_arrTagName.end(), name) != t.g_arrTagName.end() &&
+            !EmptyCellsNamingTag(name).empty())
+            g_bProjectModified = 1;
     m_strInstalledFile = InstalledFilePath();
     platform::MakeDirectories(platform::ResolvePath(TagTableFolder()));
     m_strWrittenFile = WrittenFilePath();

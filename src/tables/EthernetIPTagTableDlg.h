@@ -44,6 +44,9 @@ public:
     std::vector<std::string> m_arrTypeNumbers;
     std::vector<std::string> m_arrTypeLetters;
     std::string m_strTagName;
+    // The names of the tags deleted in this visit: one added again under its name is
+    // another tag, and the cells of the deleted one are emptied as the question said.
+    std::vector<std::string> m_arrDeletedNames;
 };
 
 // Empties the tag names and codes and zeroes sizes and types; the entity code stays.

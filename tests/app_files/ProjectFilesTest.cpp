@@ -13,6 +13,8 @@
 #include "model/RunTimeState.h"
 #include "app/RecentProjects.h"
 #include "compiler/IdbImage.h"
+#include "compiler/ProjectImage.h"
+#include "compiler/TableRows.h"
 #include "editor/NewBlockExView.h"
 #include "plc/PlcRegisterTables.h"
 #include "platform/Files.h"
@@ -307,11 +309,11 @@ protected:
         s.g_nErrBit1 = 255;
         s.g_strProjTitle = "Line 4";
         s.g_strProjDescription = "Packing line";
-        g_RecipeTables.g_arrRecipeAddr = {"R0", "C5"};
+        g_RecipeTables.g_arrRecipeAddr = {"D0", "M5"};
         g_RecipeTables.g_abRecipePort[1] = 2;
         g_RecipeTables.g_awRecipeValue[0] = 1234;
         g_DefCommRegs.g_arrAttachRegStation1 = {"4"};
-        g_DefCommRegs.g_arrAttachRegAddr1 = {"R100"};
+        g_DefCommRegs.g_arrAttachRegAddr1 = {"H100"};
         g_DefCommRegs.g_arrAttachRegWords1 = {"3"};
         g_GeneralEntity.g_nExtSetupLen1 = 2;
         g_GeneralEntity.g_abExtSetup1[0] = 7;
@@ -342,9 +344,9 @@ TEST_F(Files, ASavedProjectOpensAsItWasSaved) {
     EXPECT_EQ(s.g_strProjDescription, "Packing line");
     EXPECT_EQ(s.g_strProjCreated, saved.g_strProjCreated);
     EXPECT_EQ(s.g_strProjPath, path);
-    EXPECT_EQ(g_RecipeTables.g_arrRecipeAddr, (StringArray{"R0", "C5"}));
+    EXPECT_EQ(g_RecipeTables.g_arrRecipeAddr, (StringArray{"D0", "M5"}));
     EXPECT_EQ(g_RecipeTables.g_awRecipeValue[0], 1234);
-    EXPECT_EQ(g_DefCommRegs.g_arrAttachRegAddr1, (StringArray{"R100"}));
+    EXPECT_EQ(g_DefCommRegs.g_arrAttachRegAddr1, (StringArray{"H100"}));
     EXPECT_EQ(g_DefCommRegs.g_arrAttachRegWords1[0], "3");
     EXPECT_EQ(g_GeneralEntity.g_abExtSetup1[0], 7);
     ASSERT_NE(g_pNewBlockExView, nullptr);
@@ -440,7 +442,7 @@ TEST_F(Files, AnOlderFormatAsksBeforeItIsConverted) {
     EXPECT_EQ(ui.MessageBoxes().front().text.find("Project has been created in previous version of Quorvex."), 0u);
     EXPECT_EQ(g_ProjectSettings.g_strProjTitle, std::string(8, ' '));
     EXPECT_EQ(g_ProjectSettings.g_nProjFileVersion, 4);
-    EXPECT_EQ(g_RecipeTables.g_arrRecipeAddr, (StringArray{"R0", "C5"}));
+    EXPECT_EQ(g_RecipeTables.g_arrRecipeAddr, (StringArray{"D0", "M5"}));
 }
 
 // A file cut before any of its feature sections says which ones it lost.
@@ -553,6 +555,7 @@ TEST_F(Files, EveryCountOneOffIsNamedAndTheFileNotOpened) {
         if (c != kColControlBit) g_pNewBlockExView->SetCellText(0, int(c), cells[c]);
     g_ProjectSettings.g_strProjTitle = "Version A";
     g_RecipeTables.g_arrRecipeAddr = {"R1"};
+    g_RecipeTables.g_abRecipePort[0] = 1;  // Input Register 1 of Modbus RTU Master
     g_RecipeTables.g_awRecipeValue[0] = 1111;
     const std::string path = tree.Path() + "QVX-S7/Projects/kill.prj";
     ASSERT_TRUE(frame->Services().saveProject(true, path));
@@ -648,10 +651,9 @@ TEST_F(Files, EveryCountOneOffIsNamedAndTheFileNotOpened) {
         EXPECT_EQ(g_pNewBlockExView->CompileBlock(0) > 0, c.check != nullptr) << g_pNewBlockExView->GetInfoText();
         if (c.check) EXPECT_EQ(g_pNewBlockExView->GetInfoText().find(*c.check), 0u) << g_pNewBlockExView->GetInfoText();
     }
-    // Item counts one off, and a recipe address with a byte of the upper half of the code
-    // page: the file opens as it is.
+    // Item counts one off: the file opens as it is.
     for (const auto& [at, value] : {std::pair{size_t(1317), 6}, std::pair{size_t(1317), 4}, std::pair{size_t(1326), 3},
-                                    std::pair{size_t(1326), 1}, std::pair{size_t(1311), 0xB9}}) {
+                                    std::pair{size_t(1326), 1}}) {
         SCOPED_TRACE(at);
         bytes = good;
         bytes[at] = static_cast<char>(value);
@@ -660,7 +662,67 @@ TEST_F(Files, EveryCountOneOffIsNamedAndTheFileNotOpened) {
         EXPECT_TRUE(ui.MessageBoxes().empty()) << ui.MessageBoxes().front().text;
         EXPECT_EQ(g_ProjectSettings.g_strProjTitle, "Version A");
     }
-    EXPECT_EQ(g_RecipeTables.g_arrRecipeAddr, (StringArray{"R\xB9"}));
+
+    // Recipe and default-register fields changed: a row that opens without a word is sent
+    // as the table shows it (its port, and the key of its address as its port's registers
+    // read it); any other is named at the open with its text and table, kept as the file
+    // holds it, and refused at Download.
+    g_DefCommRegs.g_arrAttachRegStation1 = {"4"};
+    g_DefCommRegs.g_arrAttachRegAddr1 = {"H100"};
+    g_DefCommRegs.g_arrAttachRegWords1 = {"3"};
+    ASSERT_TRUE(frame->Services().saveProject(true, tree.Path() + "QVX-S7/Projects/regs.prj"));
+    const std::string regs = tree.Read("QVX-S7/Projects/regs.prj");
+    const size_t recipe = 1306, reg = regs.find("H100");  // the recipe row's port, the register's address
+    ASSERT_EQ(regs.substr(recipe, 6), Bytes({1, 0, 0, 2, 'R', '1'}));
+    ASSERT_NE(reg, std::string::npos);
+    const struct {
+        size_t at;
+        std::string field;
+        const char* opening;  // the open's words for the row, or nullptr: it opens without a word
+    } tables[] = {
+        {recipe, "\x02", "recipe row 1 (\"R1\" on Com2)"},  // no register of DF1
+        {recipe, "\xFE", "recipe row 1 (\"R1\" on Com2)"},  // port 254: shown as Com2
+        {recipe, std::string(1, '\0'), "recipe row 1 (\"R1\" on Com2)"},
+        {recipe + 4, " 1", "recipe row 1 (\" 1\" on Com1)"},
+        {recipe + 4, "R;", "recipe row 1 (\"R;\" on Com1)"},
+        {recipe + 5, "\xB9", "recipe row 1 (\"R\xB9\" on Com1)"},
+        {recipe + 4, "1R", "recipe row 1 (\"1R\" on Com1)"},
+        {recipe + 4, "R0", "recipe row 1 (\"R0\" on Com1)"},  // below the register's range
+        {recipe + 4, "H5", nullptr},
+        {recipe + 4, "C7", nullptr},
+        {reg, "H1 0", "default communication register 1 of COM1 (\"H1 0\")"},
+        {reg, " H10", "default communication register 1 of COM1 (\" H10\")"},
+        {reg, "N7;2", "default communication register 1 of COM1 (\"N7;2\")"},
+        {reg, "H1_2", "default communication register 1 of COM1 (\"H1_2\")"},
+        {reg, "HFFF", "default communication register 1 of COM1 (\"HFFF\")"},
+        {reg, "H10 ", nullptr},  // the fill after a value is no part of it
+        {reg, "R250", nullptr},
+    };
+    const CPlcRegisterTables& t = g_PlcRegisterTables;
+    for (const auto& c : tables) {
+        SCOPED_TRACE(std::to_string(c.at) + " \"" + c.field + "\"");
+        bytes = c.at == reg ? regs : good;
+        bytes.replace(c.at, c.field.size(), c.field);
+        ui.ClearRecords();
+        frame->LoadProjectFile(WriteCopy("counts", bytes));
+        EXPECT_EQ(g_ProjectSettings.g_strProjTitle, "Version A");
+        ASSERT_EQ(ui.MessageBoxes().size(), c.opening ? 1u : 0u) << ui.MessageBoxes().front().text;
+        if (c.opening) {
+            EXPECT_NE(ui.MessageBoxes()[0].text.find(c.opening), std::string::npos) << ui.MessageBoxes()[0].text;
+            EXPECT_NE(ui.MessageBoxes()[0].text.find("refused at Download"), std::string::npos);
+            EXPECT_FALSE(RefusedTableRows().empty());
+            continue;
+        }
+        EXPECT_TRUE(RefusedTableRows().empty());
+        // What the unit gets: the port shown and the key of the address shown.
+        const std::string image = BuildFeatureBlocks();
+        const std::string shown = platform::TrimRight(c.at == reg ? g_DefCommRegs.g_arrAttachRegAddr1[0]
+                                                                  : g_RecipeTables.g_arrRecipeAddr[0]);
+        std::string key = t.ParseAddressCom1(shown).substr(0, 9);
+        key.append(9 - key.size(), '*');
+        EXPECT_NE(image.find(c.at == reg ? std::string(1, '\x04') + key : std::string("\x01\x00\x00", 3) + key),
+                  std::string::npos) << key;
+    }
 }
 
 // The internal databases beside a saved project, changed byte by byte (each row and the
@@ -802,7 +864,7 @@ TEST_F(Files, NodeAndTagTablesOpenAsSavedAndTheirCountsOneOffAreDamage) {
         g_EthNodeTable.g_arrNodeAddress = {"1", "7"};
         g_EthNodeTable.g_arrNodePort = {"502", "10502"};
         g_EthNodeTable.g_arrNodeIp = {"192.168.1.10", "10.0.0.7"};
-        g_EipTagTable.g_arrTagCode = {"T1", "TAG000002"};
+        g_EipTagTable.g_arrTagCode = {"T00000001", "TAG000002"};
         g_EipTagTable.g_arrTagName = {"Speed", "Line.Count"};
         g_EipTagTable.g_awTagSize[0] = 2;
         g_EipTagTable.g_abTagType[1] = 3;
@@ -886,7 +948,7 @@ TEST_F(Files, AProductWithoutAFormatNumberSavesAFileThatOpensAgain) {
         frame->LoadProjectFile(path);
         ASSERT_TRUE(ui.MessageBoxes().empty()) << ui.MessageBoxes().front().text;
         EXPECT_EQ(g_ProjectSettings.g_strProjTitle, "Line 4");
-        EXPECT_EQ(g_RecipeTables.g_arrRecipeAddr, (StringArray{"R0", "C5"}));
+        EXPECT_EQ(g_RecipeTables.g_arrRecipeAddr, (StringArray{"D0", "M5"}));
     }
 }
 
@@ -921,6 +983,32 @@ TEST_F(Files, AProjectAnotherProgramHoldsIsNeitherOpenedNorSavedOver) {
     EXPECT_EQ(tree.Read("QVX-S7/Projects/other.prj"), otherBytes);
     EXPECT_EQ(g_bProjectModified, 1);
 
+    frame->CloseToProductLevel();
+    EXPECT_TRUE(testsupport::OtherProgramsLock::Free(path));
+
+    // A path holding "//" names the same file: it is this program's own, saved over by Save
+    // As, opened and saved.
+    const std::string doubled = tree.Path() + "QVX-S7//Projects//line4.prj";
+    ui.ClearRecords();
+    frame->LoadProjectFile(path);
+    g_bProjectModified = 1;
+    ui.AnswerFileDialog(tree.Path() + "QVX-S7/Projects//line4.prj");
+    ASSERT_TRUE(frame->UserCommand(ID_FILE_SAVE_PROJECT_AS));
+    for (const auto& box : ui.MessageBoxes()) EXPECT_EQ(box.text.find("another Quorvex program"), std::string::npos) << box.text;
+    EXPECT_EQ(g_bProjectModified, 0);
+    frame->CloseToProductLevel();
+    ui.ClearRecords();
+    frame->LoadProjectFile(doubled);
+    ASSERT_TRUE(ui.MessageBoxes().empty()) << ui.MessageBoxes().front().text;
+    EXPECT_FALSE(testsupport::OtherProgramsLock::Free(path));
+    g_bProjectModified = 1;
+    ASSERT_TRUE(frame->UserCommand(ID_FILE_SAVE_PROJECT));
+    EXPECT_TRUE(ui.MessageBoxes().empty()) << ui.MessageBoxes().front().text;
+    EXPECT_EQ(g_bProjectModified, 0);
+    ui.AnswerFileDialog(tree.Path() + "QVX-S7/Projects//third.prj");
+    ASSERT_TRUE(frame->UserCommand(ID_FILE_SAVE_PROJECT_AS));
+    EXPECT_TRUE(ui.MessageBoxes().empty()) << ui.MessageBoxes().front().text;
+    EXPECT_TRUE(platform::FileExists(tree.Path() + "QVX-S7/Projects/third.prj"));
     frame->CloseToProductLevel();
     EXPECT_TRUE(testsupport::OtherProgramsLock::Free(path));
 }

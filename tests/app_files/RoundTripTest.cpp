@@ -307,11 +307,13 @@ TEST_F(RoundTrip, EveryAddressAndTheLargestTablesOfEveryPairOpenAsSaved) {
                 tags.g_abTagType[i] = 255;
             }
         }
-        if (g_bRecipesCom1 == 1 || g_bRecipesCom2 == 1) {
+        // A table row names a register of its port (a port without one, an Ethernet IP
+        // without tags, gets none: its rows would be named at the open).
+        if ((g_bRecipesCom1 == 1 || g_bRecipesCom2 == 1) && !(longest[0].empty() && longest[1].empty())) {
             CRecipeTables& recipes = g_RecipeTables;
             recipes.g_arrRecipeAddr.clear();
             for (size_t i = 0; i < size_t(kMaxRecipeRows); ++i) {
-                const uint8_t port = i % 2 ? 2 : 1;
+                const uint8_t port = (i % 2 && !longest[1].empty()) || longest[0].empty() ? 2 : 1;
                 recipes.g_abRecipePort[i] = port;
                 recipes.g_abRecipeCol1[i] = recipes.g_abRecipeCol2[i] = 255;
                 recipes.g_arrRecipeAddr.push_back(longest[port - 1]);
@@ -320,7 +322,7 @@ TEST_F(RoundTrip, EveryAddressAndTheLargestTablesOfEveryPairOpenAsSaved) {
         }
         for (int port = 1; port <= 2; ++port) {
             CDefCommRegTables& regs = g_DefCommRegs;
-            if ((port == 1 ? g_bAttachRegCom1 : g_bAttachRegCom2) == 1) {
+            if ((port == 1 ? g_bAttachRegCom1 : g_bAttachRegCom2) == 1 && !longest[port - 1].empty()) {
                 (port == 1 ? regs.g_arrAttachRegStation1 : regs.g_arrAttachRegStation2).assign(200, "255");
                 (port == 1 ? regs.g_arrAttachRegAddr1 : regs.g_arrAttachRegAddr2).assign(200, longest[port - 1]);
                 (port == 1 ? regs.g_arrAttachRegWords1 : regs.g_arrAttachRegWords2).assign(200, "255");

@@ -10,6 +10,9 @@
 #include "plc/PlcRegisterTables.h"
 #include "res/FrameResource.h"
 #include "res/TablesResource.h"
+#include "platform/Paths.h"
+#include "compiler/TableRows.h"
+#include "model/BlockTableData.h"
 #include "HeadlessUi.h"
 #include "ProjectFingerprint.h"
 #include "TestSupport.h"
@@ -133,6 +136,141 @@ TEST_F(TagTableProject, TheCheckRefusesATagTheProjectDoesNotHave) {
     EXPECT_EQ(TagCells(), "Beta Gamma cw:off eb2:off");
     ASSERT_TRUE(g_pNewBlockExView->SetCellText(1, kColDestAddr, "S00000004"));
     EXPECT_EQ(TagCells(), "Beta -(refused) cw:off eb2:off");
+}
+
+// A saved project whose tag section holds a code with blanks or a tab inside, or one of
+// eight characters and a blank: the open names the code, and block 1, which shows the tag's
+// code, is left out and named rather than shown as one tag and sent as another.
+TEST_F(TagTableProject, ATagCodeWithBlanksIsNamedAtTheOpenAndNoCellSendsIt) {
+    NewProject({{"Level", 1}, {"Temp", 1}}, {"I00000001", "I00000002"});
+    const std::string path = SaveAs("codes");
+    std::string good;
+    ASSERT_TRUE(platform::ReadFileBytes(path, good));
+    const size_t at = good.rfind("I00000001");  // the tag section follows the blocks
+    ASSERT_NE(at, std::string::npos);
+    Open(path);
+    EXPECT_TRUE(ui.MessageBoxes().empty()) << ui.MessageBoxes().front().text;
+    EXPECT_EQ(TagCells(), "Level Temp cw:off eb2:off");
+    for (const std::string code : {"I       1", "I\t\t\t\t\t\t\t1", "I0000001 ", " I0000001", "I00 00001"}) {
+        SCOPED_TRACE(code);
+        std::string bytes = good;
+        bytes.replace(at, 9, code);
+        ASSERT_TRUE(platform::WriteFileBytes(path, bytes));
+        Open(path);
+        ASSERT_EQ(ui.MessageBoxes().size(), 1u);
+        const std::string& text = ui.MessageBoxes()[0].text;
+        EXPECT_NE(text.find("codes that are not a tag's code: \"" + code + "\" (tag Level)"), std::string::npos) << text;
+        EXPECT_NE(text.find("left out of block 1;"), std::string::npos) << text;
+        ASSERT_NE(g_pNewBlockExView, nullptr);
+        EXPECT_EQ(TagCells(), "-(refused) Temp cw:off eb2:off");
+        EXPECT_EQ(PlcList(), (StringArray{"Temp"}));
+    }
+}
+
+// QVX-ENET, Modbus RTU Master / Ethernet IP, INT tags; block 4 names Temp. Copy block 4,
+// delete Fill1 and add New (INT), which takes Temp's old code, Save, Exit: the Paste names
+// Temp. Then the control word and COM2's error bit on Level: delete Level, add Level (DINT)
+// in the same visit, Save, Exit: block 1 is emptied and refused, both switched off, as the
+// Delete question said, rather than following the name to the new tag.
+TEST_F(TagTableProject, TheCopiedBlockFollowsItsTagAndATagAddedAgainIsAnotherTag) {
+    NewProject({{"Level", 1}, {"Fill1", 1}, {"Speed", 1}, {"Count", 1}, {"Temp", 1}},
+               {"I00000001", "I00000002", "I00000003", "I00000005"});
+    ui::ListView& list = g_pNewBlockExView->GetListCtrl();
+    ASSERT_TRUE(list.UserClickCell(3, kColBlockNo));
+    ASSERT_TRUE(frame->UserCommand(ID_COPY_BLOCK));
+    TagTable([&](ui::Dialog& d) {
+        ui.AnswerMessageBox(ui::IDOK, "The Tag \"Fill1\" is named by block 2 Destination Address.");
+        d.Item<ui::ListView>(IDC_TAG_LIST).UserClickCell(1, 0);
+        d.UserClickButton(IDC_TAG_DELETE);
+        Add(d, {"New", 1});
+        d.UserClickButton(ui::IDOK);
+        d.UserClickButton(ui::IDCANCEL);
+    });
+    for (int r = 0; r < list.GetItemCount(); ++r) list.SetItemSelected(r, false);
+    ASSERT_TRUE(frame->UserCommand(ID_PASTE_BLOCK));
+    ASSERT_EQ(g_BlockListRows.size(), 5u);
+    EXPECT_EQ(g_BlockListRows[4][kColDestAddr], "I00000004");
+    EXPECT_EQ(TagCells(), "Level -(refused) Speed Temp Temp cw:off eb2:off");
+
+    CProjectSettings& s = g_ProjectSettings;
+    s.g_strCtrlWordAddr = s.g_strCtrlWordShown = "I00000001";
+    s.g_nCtrlWordSide = s.g_bCtrlWordEnabled = 1;
+    s.g_strErrBitAddr2 = "I00000001_3";
+    s.g_bErrBit2Enabled = 1;
+    EXPECT_EQ(TagCells(), "Level -(refused) Speed Temp Temp cw:Level eb2:Level");
+    TagTable([&](ui::Dialog& d) {
+        ui.AnswerMessageBox(ui::IDOK, "The Tag \"Level\" is named by block 1 Destination Address, the control word, "
+                                      "the error bit of COM2.");
+        d.Item<ui::ListView>(IDC_TAG_LIST).UserClickCell(0, 0);
+        d.UserClickButton(IDC_TAG_DELETE);
+        Add(d, {"Level", 2});
+        d.UserClickButton(ui::IDOK);
+        d.UserClickButton(ui::IDCANCEL);
+    });
+    EXPECT_EQ(g_BlockListRows[0][kColDestAddr], "");
+    EXPECT_EQ(g_ProjectSettings.g_strErrBitAddr2, "");
+    EXPECT_EQ(TagCells(), "-(refused) -(refused) Speed Temp Temp cw:off eb2:off");
+    EXPECT_EQ(g_bProjectModified, 1);
+}
+
+// A test tree whose tag PLC keeps recipes and default registers (the sample tree's keeps
+// neither): every cell on the tag port follows its tag when a tag before it is deleted, and
+// the cells of the deleted tag are emptied: recipe rows, default registers, internal-database
+// rows and the older editor's blocks, each named by the Delete question.
+TEST_F(TagTableProject, RecipesRegistersDatabaseRowsAndOlderBlocksFollowTheirTag) {
+    std::string inf = tree.Read("QVX-ENET/Plc/14100_004.inf");
+    for (const char* key : {"Recipes=", "AttachRegCom2="}) {
+        const size_t at = inf.find(std::string(key) + "0");
+        ASSERT_NE(at, std::string::npos) << key;
+        inf[at + std::string(key).size()] = '1';
+    }
+    inf += "\r\n[Recipes]\r\nEntityCode=3\r\nTotalColumns=2\r\nColumn1=Port\r\nColumn2=Value\r\n"
+           "\r\n[AttachRegCom2]\r\nEntityCode=5\r\n";
+    tree.Write("QVX-ENET/Plc/14100_004.inf", inf);
+    NewProject(kAlphaBetaGamma, {"S00000003"});
+    ASSERT_EQ(g_bRecipesCom2, 1);
+    ASSERT_EQ(g_bAttachRegCom2, 1);
+    // Each kind of cell twice: on Gamma, which moves, and on Alpha, which is deleted.
+    CRecipeTables& recipes = g_RecipeTables;
+    recipes.g_arrRecipeAddr = {"S00000003", "S00000001"};
+    recipes.g_arrRecipeRegCode = {"S00000003", "S00000001"};
+    recipes.g_abRecipePort[0] = recipes.g_abRecipePort[1] = 2;
+    CDefCommRegTables& regs = g_DefCommRegs;
+    regs.g_arrAttachRegStation2 = {"1", "2"};
+    regs.g_arrAttachRegAddr2 = {"S00000003", "S00000001"};
+    regs.g_arrAttachRegCode2 = {"S00000003", "S00000001"};
+    g_IdbPaneRows[1] = {IdbPaneRow{"", "1", "S00000003", "Word", "1", "1", "0", "No", "0"},
+                        IdbPaneRow{"", "2", "S00000001", "Word", "1", "1", "0", "No", "0"}};
+    g_OlderBlockListRows = {OlderBlockRow{"1", "1", "Modbus RTU Master", "1", "H0001", "Ethernet IP", "1", "S00000003", "1", ""},
+                            OlderBlockRow{"2", "1", "Modbus RTU Master", "1", "H0002", "Ethernet IP", "1", "S00000001", "1", ""}};
+    EXPECT_TRUE(RefusedTableRows().empty());
+    TagTable([&](ui::Dialog& d) {
+        ui.AnswerMessageBox(ui::IDOK);
+        d.Item<ui::ListView>(IDC_TAG_LIST).UserClickCell(0, 0);
+        d.UserClickButton(IDC_TAG_DELETE);
+        d.UserClickButton(ui::IDOK);
+        d.UserClickButton(ui::IDCANCEL);
+    });
+    ASSERT_FALSE(ui.MessageBoxes().empty());
+    EXPECT_EQ(ui.MessageBoxes().back().text.find(
+                  "The Tag \"Alpha\" is named by block 2 Destination Address, recipe row 2, default communication "
+                  "register 2 of COM2, internal database row 2 of COM2."),
+              0u) << ui.MessageBoxes().back().text;
+    EXPECT_EQ(recipes.g_arrRecipeAddr, (StringArray{"S00000002", ""}));
+    EXPECT_EQ(recipes.g_arrRecipeRegCode, (StringArray{"S00000002", ""}));
+    EXPECT_EQ(regs.g_arrAttachRegAddr2, (StringArray{"S00000002", ""}));
+    EXPECT_EQ(regs.g_arrAttachRegCode2, (StringArray{"S00000002", ""}));
+    EXPECT_EQ(g_IdbPaneRows[1][0][2], "S00000002");
+    EXPECT_EQ(g_IdbPaneRows[1][1][2], "");
+    EXPECT_EQ(g_OlderBlockListRows[0][kOlderColDestAddr], "S00000002");
+    EXPECT_EQ(g_OlderBlockListRows[1][kOlderColDestAddr], "");
+    EXPECT_EQ(TagCells(), "Gamma cw:off eb2:off");
+    // The emptied rows are refused at Download; the others name Gamma.
+    EXPECT_EQ(RefusedTableRows(), (std::vector<std::string>{"recipe row 2 (\"\" on Com2)",
+                                                            "default communication register 2 of COM2 (\"\")"}));
+    EXPECT_EQ(Named(recipes.g_arrRecipeAddr[0]), "Gamma");
+    g_OlderBlockListRows.clear();
+    g_IdbPaneRows[1].clear();
 }
 
 }  // namespace

@@ -266,6 +266,9 @@ TEST_F(CellEditorsTest, WhatTheCellRefusesTheBlockCheckRefusesAndWhatItTakesIsSe
         {9, "0", "0", "0       ", nullptr},
         {9, "0", "0", "0  ", nullptr},
         {9, "12", "12", " 12", "Valid range is 1 to 255. Please enter valid data."},
+        // An empty Control Bit is no bit: it would be sent as 0, which it does not show.
+        {9, "0", "0", "", "Valid range is 1 to 255. Please enter valid data."},
+        {9, "0", "0", "   ", "Valid range is 1 to 255. Please enter valid data."},
         // The word count as the unit gets it: no text after or in front of the digits.
         {1, "10", "10", "00010", nullptr},
         {1, "1/", nullptr, "0001/", kWordsAndBitsMessage},

@@ -1069,6 +1069,54 @@ const Row kRows[] = {
      {"tag/", "unit/feature2/", "plc/2$", "file/modified", "block/001", "setting/control word$"},
      {{"block/001", "1|Modbus RTU Master|1|H0001|Ethernet IP|2||5|0||"}, {"setting/control word", "||10|9,1"},
       {"setting/error bit 2", "tag Gamma|1,0"}}},
+    // The copied block is a cell like the others: Copy block 2 (bit 4 of Gamma), delete Alpha
+    // and add Delta, which takes Gamma's old code, Exit: the Paste names Gamma. With Beta
+    // deleted, the block copied from block 1 is pasted without its address.
+    {"TagTableMovesTheCopiedBlockWithItsTag", TagProject,
+     [](EntitySnapshot& f) {
+         f.Select(1);
+         ASSERT_TRUE(f.Run(ID_COPY_BLOCK));
+         f.TagTable([&](ui::Dialog& d) {
+             f.ui.AnswerMessageBox(ui::IDOK, "Do you want to Delete the Selected Tag ?");
+             d.Item<ui::ListView>(IDC_TAG_LIST).UserClickCell(0, 0);
+             d.UserClickButton(IDC_TAG_DELETE);
+             EntitySnapshot::AddTag(d, "Delta", 0);
+             TagTableSaveConfirm(d);
+             TagTableExit(d);
+         });
+         f.List().SetItemSelected(1, false);
+         ASSERT_TRUE(f.Run(ID_PASTE_BLOCK));
+     },
+     {"tag/", "unit/feature2/", "plc/2$", "file/modified", "block/003", "unit/block/003"},
+     {{"block/003", "1|Modbus RTU Master|1|H0002_1|Ethernet IP|2|tag Gamma_4|5|2||"}, {"tag/Delta", "S00000003|1|1"}}},
+    {"TagTableDeleteEmptiesTheCopiedBlock", TagProject,
+     [](EntitySnapshot& f) {
+         f.Select(0);
+         ASSERT_TRUE(f.Run(ID_COPY_BLOCK));
+         DeleteTag(1, "The Tag \"Beta\" is named by block 1 Destination Address, the copied block's Destination "
+                      "Address, the control word.")(f);
+         f.List().SetItemSelected(0, false);
+         ASSERT_TRUE(f.Run(ID_PASTE_BLOCK));
+     },
+     {"tag/", "unit/feature2/", "plc/2$", "file/modified", "block/001", "setting/control word$", "block/003", "unit/block/003"},
+     {{"block/001", "1|Modbus RTU Master|1|H0001|Ethernet IP|2||5|0||"},
+      {"block/003", "1|Modbus RTU Master|1|H0001|Ethernet IP|2||5|2||"}}},
+    // A tag deleted and added again under its name in one visit is another tag: the cells of
+    // the deleted one are emptied and the control word switched off, as the question said.
+    {"TagTableDeleteAndAddOfOneNameEmptiesItsCells", TagProject,
+     [](EntitySnapshot& f) {
+         f.TagTable([&](ui::Dialog& d) {
+             f.ui.AnswerMessageBox(ui::IDOK, "The Tag \"Beta\" is named by block 1 Destination Address, the control word.");
+             d.Item<ui::ListView>(IDC_TAG_LIST).UserClickCell(1, 0);
+             d.UserClickButton(IDC_TAG_DELETE);
+             EntitySnapshot::AddTag(d, "Beta", 2);
+             TagTableSaveConfirm(d);
+             TagTableExit(d);
+         });
+     },
+     {"tag/", "unit/feature2/", "plc/2$", "file/modified", "block/001", "setting/control word$"},
+     {{"block/001", "1|Modbus RTU Master|1|H0001|Ethernet IP|2||5|0||"}, {"setting/control word", "||10|9,1"},
+      {"setting/error bit 2", "tag Gamma|1,0"}, {"tag/Beta", "D00000003|1|3"}}},
     // Each project is checked against, and sends, its own tags, whichever confirmed last.
     {"OpenAfterAProjectOfOneOtherTag", TagProject, OpenAfterOtherTags({{"Delta", 1}}, "I00000001"), {}, {}, false},
     {"OpenAfterAProjectOfMoreTags", TagProject,

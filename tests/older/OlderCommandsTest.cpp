@@ -109,7 +109,7 @@ TEST_F(OlderCommands, CopyAndPasteKeepTheTargetsNumberAndComment) {
     view->OnPasteBlock();
     ASSERT_EQ(view->m_nBlockCount, 3);
     EXPECT_EQ(Row(2), (Cells{"3", "1", kModbus, "7", "H0001", kDf1, "1", "N007:000", "1", ""}));
-    EXPECT_EQ(g_bBlockListEdited, 0);
+    EXPECT_EQ(g_bBlockListEdited, 1);  // a block appended is an edit like any other
 }
 
 // Block 1 complete but for Repeat, 10 typed there and not entered, then Copy or Insert: the entry

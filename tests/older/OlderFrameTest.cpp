@@ -352,6 +352,34 @@ TEST_F(OlderFrame, ClosingTheWindowSavesTheOlderRows) {
     EXPECT_NE(bytes.find("H0999"), std::string::npos);
 }
 
+// One block, saved; Copy Block, saved; Paste Block with no row selected: block 2 is an
+// edit of the list, so Exit and Close ask, and the save keeps it.
+TEST_F(OlderFrame, APasteWithoutASelectedRowIsAnEditThatCloseAsksAboutAndTheSaveKeeps) {
+    NewProject("Modbus RTU Master", "DF1 Full Duplex");
+    FillBlockOne();
+    const std::string path = Projects() + "paste.prj";
+    ui.AnswerFileDialog(path);
+    ASSERT_TRUE(frame->UserCommand(ID_FILE_SAVE_PROJECT));
+    List()->GetListCtrl().SetItemSelected(0, true);
+    ASSERT_TRUE(frame->UserCommand(ID_COPY_BLOCK));
+    ASSERT_TRUE(frame->UserCommand(ID_FILE_SAVE_PROJECT));
+    List()->GetListCtrl().SetItemSelected(0, false);
+    ASSERT_TRUE(frame->UserCommand(ID_PASTE_BLOCK));
+    ASSERT_EQ(List()->m_nBlockCount, 2);
+    ui.ClearRecords();
+    ui.AnswerMessageBox(ui::IDCANCEL, LoadString(IDS_SAVE_PROJECT_QUESTION));
+    frame->UserClose();  // Exit asks; Cancel keeps the window
+    ASSERT_TRUE(frame->IsLive());
+    ui.AnswerMessageBox(ui::IDYES, LoadString(IDS_SAVE_PROJECT_QUESTION));
+    ASSERT_TRUE(frame->UserCommand(ID_FILE_CLOSE_PROJECT));
+    EXPECT_EQ(List(), nullptr);
+    EXPECT_EQ(ui.MessageBoxes().size(), 2u);
+    frame->Services().loadOlderProject(path);
+    ASSERT_NE(List(), nullptr);
+    EXPECT_EQ(List()->m_nBlockCount, 2);
+    EXPECT_EQ(List()->GetCellText(1, kOlderColDestAddr), "N007:000");
+}
+
 // A sound QVX-00 project (Ver2.00, product number 1, one block, saved here) opened while
 // QVX-S7 is the product: by Open Project, and from the recent list as a copy in the
 // QVX-S7's folder. The file's product sends it to the older reader before anything of

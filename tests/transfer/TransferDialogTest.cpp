@@ -18,6 +18,8 @@
 #include "projectfiles/ProjectIdb.h"
 #include "projectfiles/ProjectIdbOpen.h"
 #include "projectfiles/ProjectSaves.h"
+#include "model/ExtendedTables.h"
+#include "model/TableResets.h"
 #include "res/DialogImages.h"
 #include "res/ToolsResource.h"
 #include "res/TransferResource.h"
@@ -241,24 +243,57 @@ TEST_F(TransferDialogTest, NothingTickedOrNoUsableBlockSizeIsRefusedBeforeTheUni
     EXPECT_TRUE(sim.Received().empty());
 }
 
+// A block in error, or a recipe or default-register row whose address its PLC does not hold
+// (from a file: it would reach the unit as another key), sends nothing of the project.
 TEST_F(TransferDialogTest, ABlockInErrorSendsNothingAfterTheVersionQuery) {
     const SampleProject project = MakeSampleProject();
-    BlockRows rows(project.rows.begin(), project.rows.begin() + 2);
-    rows[1][kColDestAddr] = "";  // incomplete
-    CTransferTasksDlg dlg;
-    dlg.m_getBlockRows = [&] { return rows; };
-    ui.ExpectModal(IDD_TRANSFER_TASKS, [](ui::Dialog& d) {
-        d.Item<ui::ListView>(IDC_TASK_LIST).SetRowCheck(3, true);
-        d.UserClickButton(IDC_DOWNLOAD);
-        d.UserClickButton(ui::IDCANCEL);
-    });
-    ui.AnswerMessageBox(ui::IDOK, "Data will be overwritten.");
-    dlg.DoModal();
-    ASSERT_EQ(ui.MessageBoxes().size(), 2u);
-    EXPECT_EQ(ui.MessageBoxes()[1].text, platform::Format(kMsgBlockError.c_str(), 2));
-    Settle();
-    EXPECT_EQ(CommandBytes(), (std::vector<uint8_t>{0x10, 0x17}));
-    EXPECT_EQ(g_nDownloadResult, -1);
+    const struct {
+        bool blockInError;
+        int recipes, registers;  // the port of a recipe row and of a register row refused, or 0
+        const char* message;     // nullptr: the block message
+    } cases[] = {
+        {true, 0, 0, nullptr},
+        {false, 2, 0, "The project is not sent: the address of recipe row 1 (\"H00;5\" on Com2) is not valid"},
+        {false, 0, 1, "The project is not sent: the address of default communication register 1 of COM1 (\" N7:0\") is not valid"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message ? c.message : "block");
+        BlockRows rows(project.rows.begin(), project.rows.begin() + 2);
+        if (c.blockInError) rows[1][kColDestAddr] = "";  // incomplete
+        ClearRecipeTables();
+        ResetDefCommRegisters();
+        g_bRecipesCom2 = c.recipes ? 1 : 0;
+        if (c.recipes) {
+            g_RecipeTables.g_arrRecipeAddr = {"H00;5"};
+            g_RecipeTables.g_arrRecipeRegCode = {"H0000****"};
+            g_RecipeTables.g_abRecipePort[0] = 2;
+        }
+        g_bAttachRegCom1 = c.registers ? 1 : 0;
+        if (c.registers) {
+            g_DefCommRegs.g_arrAttachRegStation1 = {"4"};
+            g_DefCommRegs.g_arrAttachRegAddr1 = {" N7:0"};
+        }
+        sim.ClearLog();
+        ui.ClearRecords();
+        CTransferTasksDlg dlg;
+        dlg.m_getBlockRows = [&] { return rows; };
+        ui.ExpectModal(IDD_TRANSFER_TASKS, [](ui::Dialog& d) {
+            d.Item<ui::ListView>(IDC_TASK_LIST).SetRowCheck(3, true);
+            d.UserClickButton(IDC_DOWNLOAD);
+            d.UserClickButton(ui::IDCANCEL);
+        });
+        ui.AnswerMessageBox(ui::IDOK, "Data will be overwritten.");
+        dlg.DoModal();
+        ASSERT_EQ(ui.MessageBoxes().size(), 2u);
+        if (c.message) EXPECT_EQ(ui.MessageBoxes()[1].text.find(c.message), 0u) << ui.MessageBoxes()[1].text;
+        else EXPECT_EQ(ui.MessageBoxes()[1].text, platform::Format(kMsgBlockError.c_str(), 2));
+        Settle();
+        EXPECT_EQ(CommandBytes(), (std::vector<uint8_t>{0x10, 0x17}));
+        EXPECT_EQ(g_nDownloadResult, -1);
+    }
+    g_bRecipesCom2 = g_bAttachRegCom1 = 0;
+    ClearRecipeTables();
+    ResetDefCommRegisters();
 }
 
 TEST_F(TransferDialogTest, DatabaseImagesAreRebuiltWhenTheProjectOrTheControlWordChanged) {

@@ -67,7 +67,7 @@ struct Fixture {
             toolsupport::FillFirstBlock("block 0", "Ethernet IP", "I00000001");
             for (int i = 1; i < 255; ++i)
                 rows.push_back({std::to_string(i + 1), "1", "Modbus RTU Master", "1", platform::Format("H%04d", 1 + 10 * i),
-                                "Ethernet IP", "2", platform::Format("I%08d", i + 1), "5", "", "block " + std::to_string(i)});
+                                "Ethernet IP", "2", platform::Format("I%08d", i + 1), "5", "0", "block " + std::to_string(i)});
             g_pNewBlockExView->AppendBlockRows(rows);
             path = root + "QVX-ENET/Projects/largest.prj";
         } else {

@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
             BlockRows rows;
             for (int i = 0; i < 4; ++i)
                 rows.push_back({std::to_string(i + 2), "1", "Modbus RTU Master", "1", "H" + std::to_string(1001 + 10 * i),
-                                "Ethernet IP", "2", tags[i], "5", "", comments[i]});
+                                "Ethernet IP", "2", tags[i], "5", "0", comments[i]});
             g_pNewBlockExView->AppendBlockRows(rows);
             std::string image, error;
             if (g_pNewBlockExView->FindFailingBlock() >= 0) {

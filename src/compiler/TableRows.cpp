@@ -1,0 +1,51 @@
+#include "compiler/TableRows.h"
+
+#include <algorithm>
+
+#include "model/BlockRows.h"
+#include "model/ExtendedTables.h"
+#include "model/RunTimeState.h"
+#include "plc/PlcRegisterTables.h"
+
+int RecipeSide(int portByte) { return portByte == 1 ? 1 : 2; }
+
+std::string TableAddressKey(const std::string& address, int port) {
+    const CPlcRegisterTables& t = g_PlcRegisterTables;
+    const std::string value = BlockCellValue(address);
+    return (port == 1 ? t.ParseAddressCom1(value) : t.ParseAddressCom2(value)).substr(0, 9);
+}
+
+bool TableAddressTaken(const std::string& address, int port) {
+    const std::string value = BlockCellValue(address);
+    return !value.empty() &&
+           g_PlcRegisterTables.CheckBlockAddress(value, port, false) == CPlcRegisterTables::kAddressTaken;
+}
+
+std::vector<std::string> RefusedTableRows() {
+    std::vector<std::string> out;
+    if (g_bRecipesCom1 == 1 || g_bRecipesCom2 == 1) {
+        const CRecipeTables& r = g_RecipeTables;
+        const size_t n = std::min<size_t>(r.g_arrRecipeAddr.size(), kMaxRecipeRows);
+        for (size_t i = 0; i < n; ++i) {
+            const int side = RecipeSide(r.g_abRecipePort[i]);
+            if (!TableAddressTaken(r.g_arrRecipeAddr[i], side))
+                out.push_back("recipe row " + std::to_string(i + 1) + " (\"" + r.g_arrRecipeAddr[i] + "\" on Com" +
+                              std::to_string(side) + ")");
+        }
+    }
+    const CDefCommRegTables& d = g_DefCommRegs;
+    for (int port = 1; port <= 2; ++port) {
+        if ((port == 1 ? g_bAttachRegCom1 : g_bAttachRegCom2) != 1) continue;
+        const StringArray& station = port == 1 ? d.g_arrAttachRegStation1 : d.g_arrAttachRegStation2;
+        const StringArray& addr = port == 1 ? d.g_arrAttachRegAddr1 : d.g_arrAttachRegAddr2;
+        // The image sends a row per station.
+        const size_t n = std::min<size_t>(station.size(), 255);
+        for (size_t i = 0; i < n; ++i) {
+            const std::string address = i < addr.size() ? addr[i] : std::string();
+            if (!TableAddressTaken(address, port))
+                out.push_back("default communication register " + std::to_string(i + 1) + " of COM" +
+                              std::to_string(port) + " (\"" + address + "\")");
+        }
+    }
+    return out;
+}

@@ -1,0 +1,23 @@
+#pragma once
+// The rows of the recipe table and of the default communication registers, read as the
+// block cells are: an address by its value (the fill after it aside, a blank in front of it
+// refused), and only as one of its port's registers holds it, without a bit (the unit's key
+// carries none), so that the key read back names the same register. The open, the
+// download's check and the unit image read these rows this one way.
+#include <string>
+#include <vector>
+
+// The port a recipe row is shown and sent on: 1 (COM1) for the byte 1, else 2 (COM2), as
+// the recipe table shows it.
+int RecipeSide(int portByte);
+
+// The unit's key of such a row's address on the port: at most nine characters.
+std::string TableAddressKey(const std::string& address, int port);
+
+// True when the address is sent as it is shown: one of the port's registers holds it.
+bool TableAddressTaken(const std::string& address, int port);
+
+// The rows of the open project's recipe and default-register tables (of the ports whose PLC
+// keeps them) that would not be sent as shown, each named with its table and text, as in
+// `recipe row 2 ("N007;020" on Com2)`; empty when every row is sent as shown.
+std::vector<std::string> RefusedTableRows();
