@@ -87,7 +87,7 @@ std::string InChild(const std::function<std::string()>& body) {
 
 class ProjectSequence : public ::testing::Test {
 protected:
-    ProjectSequence() : clock(kSpeedup) {}
+    ProjectSequence() : clock(kSpeedup, 1.0) {}
 
     void SetUp() override {
         for (const char* product : {"QVX-S7", "QVX-00"})
@@ -232,33 +232,42 @@ protected:
                 });
                 ASSERT_TRUE(f.UserCommand(ID_CONFIGURE_PROJECT));
                 break;
-            case Kind::UploadedNewer: {
+            case Kind::UploadedNewer:
                 Pick(f, 0, "QVX-S7");
-                const std::string s = ReadAll(tree.Path() + "unit-setup.bin"), i = ReadAll(tree.Path() + "unit-project.bin");
-                p.unit.SetStoredProject(std::vector<uint8_t>(s.begin(), s.end()), std::vector<uint8_t>(i.begin(), i.end()));
-                p.ui.ExpectModal(IDD_TRANSFER_TASKS, [](ui::Dialog& d) { d.UserClickButton(IDC_UPLOAD_PROJECT); });
-                p.ui.AnswerMessageBox(ui::IDNO, "Uploading project completed.");
-                UseUnit(p.unit, kind);
-                ASSERT_TRUE(f.UserCommand(ID_UPLOAD_PROJECT));
-                ASSERT_NE(g_pNewBlockExView, nullptr);
+                Upload(p, kind, [&] { return f.UserCommand(ID_UPLOAD_PROJECT); });
                 break;
-            }
-            case Kind::UploadedOlder: {
+            case Kind::UploadedOlder:
                 Pick(f, 0, "QVX-00");
-                const std::string s = ReadAll(tree.Path() + "older-setup.bin"), b = ReadAll(tree.Path() + "older-blocks.bin");
-                std::vector<std::vector<uint8_t>> blocks;
-                for (size_t at = 0; at < b.size(); at += 1 + size_t(uint8_t(b[at])))
-                    blocks.emplace_back(b.begin() + long(at) + 1, b.begin() + long(at) + 1 + uint8_t(b[at]));
-                p.unit.SetStoredProject(std::vector<uint8_t>(s.begin(), s.end()), {});
-                p.unit.SetStoredOlderBlocks(blocks);
-                UseUnit(p.unit, kind);
-                p.ui.ExpectModal(IDD_DOWNLOAD, [](ui::Dialog& d) { d.UserClickButton(IDC_UPLOAD_PROJECT); });
-                p.ui.AnswerMessageBox(ui::IDNO, "Uploading project completed.");
-                ASSERT_TRUE(f.UserCommand(ID_UPLOAD_PROJECT));
-                ASSERT_NE(dynamic_cast<CBlockExView*>(f.GetSplitter().GetPane(0, 1)), nullptr);
+                Upload(p, kind, [&] { return f.UserCommand(ID_UPLOAD_PROJECT); });
                 break;
-            }
         }
+    }
+
+    // The unit holds the project of the kind's product (uploaded newer: QVX-S7, uploaded
+    // older: QVX-00); `command` opens the transfer dialog, where Upload Project is pressed.
+    void Upload(Program& p, Kind kind, const std::function<bool()>& command) {
+        CMainFrame& f = *p.frame;
+        if (kind == Kind::UploadedNewer) {
+            const std::string s = ReadAll(tree.Path() + "unit-setup.bin"), i = ReadAll(tree.Path() + "unit-project.bin");
+            p.unit.SetStoredProject(std::vector<uint8_t>(s.begin(), s.end()), std::vector<uint8_t>(i.begin(), i.end()));
+            p.ui.ExpectModal(IDD_TRANSFER_TASKS, [](ui::Dialog& d) { d.UserClickButton(IDC_UPLOAD_PROJECT); });
+            p.ui.AnswerMessageBox(ui::IDNO, "Uploading project completed.");
+            UseUnit(p.unit, kind);
+            ASSERT_TRUE(command());
+            ASSERT_NE(g_pNewBlockExView, nullptr);
+            return;
+        }
+        const std::string s = ReadAll(tree.Path() + "older-setup.bin"), b = ReadAll(tree.Path() + "older-blocks.bin");
+        std::vector<std::vector<uint8_t>> blocks;
+        for (size_t at = 0; at < b.size(); at += 1 + size_t(uint8_t(b[at])))
+            blocks.emplace_back(b.begin() + long(at) + 1, b.begin() + long(at) + 1 + uint8_t(b[at]));
+        p.unit.SetStoredProject(std::vector<uint8_t>(s.begin(), s.end()), {});
+        p.unit.SetStoredOlderBlocks(blocks);
+        UseUnit(p.unit, kind);
+        p.ui.ExpectModal(IDD_DOWNLOAD, [](ui::Dialog& d) { d.UserClickButton(IDC_UPLOAD_PROJECT); });
+        p.ui.AnswerMessageBox(ui::IDNO, "Uploading project completed.");
+        ASSERT_TRUE(command());
+        ASSERT_NE(dynamic_cast<CBlockExView*>(f.GetSplitter().GetPane(0, 1)), nullptr);
     }
 
     // Edits every part of the open project that a later one could inherit, then closes it
@@ -442,6 +451,29 @@ TEST_F(ProjectSequence, AnUploadedProjectSavesLikeANewOneAndReopensToTheSameByte
         // The format: the file's head names the same version as a new project's.
         ASSERT_GE(uploaded.size(), 24u);
         EXPECT_EQ(uploaded.substr(0, 24), made.substr(0, 24));
+    }
+}
+
+// Upload Project at the product level (Ctrl+U) right after Close Project answered No: the
+// product the product level still shows is the one uploaded to, as in a fresh program.
+TEST_F(ProjectSequence, AnUploadAtTheProductLevelAfterACloseUsesTheProductLeftChosen) {
+    for (const auto& [made, uploaded] : {std::pair{Kind::NewOlder, Kind::UploadedOlder},
+                                         std::pair{Kind::NewNewer, Kind::UploadedNewer}}) {
+        SCOPED_TRACE(kKindNames[int(uploaded)]);
+        const std::string product = made == Kind::NewOlder ? "QVX-00" : "QVX-S7";
+        const std::string out = RunThen({made}, [&](Program& p) {
+            EXPECT_NE(dynamic_cast<CInputView2*>(p.frame->GetSplitter().GetPane(0, 0)), nullptr);
+            EXPECT_EQ(p.frame->GetWindowText(), product);
+            p.ui.ClearRecords();
+            Upload(p, uploaded, [&] { return p.frame->UserAccelerator(ui::FCONTROL, 'U'); });
+            std::string boxes;
+            for (const auto& box : p.ui.MessageBoxes()) boxes += box.text + "\n";
+            EXPECT_EQ(p.ui.MessageBoxes().size(), 1u) << boxes;
+            EXPECT_EQ(boxes.find("Uploading project completed."), 0u) << boxes;
+            EXPECT_EQ(p.frame->GetWindowText(), "Untitled - Quorvex - " + product);
+            return std::string("done");
+        });
+        EXPECT_EQ(out, "done");
     }
 }
 
