@@ -15,7 +15,7 @@
 
 class ToolsFixture : public ::testing::Test {
 protected:
-    ToolsFixture() : clock(kSpeedup) {}
+    ToolsFixture() : clock(kSpeedup, 1.0) {}
 
     void SetUp() override {
         std::string error;
@@ -63,6 +63,9 @@ protected:
         return out;
     }
     void Settle() { sim.WaitQuiet(50, 3000); }
+    // The tool's read limits run in real time, so that a busy machine does not cut a
+    // transfer short; a test of a time-out runs them kSpeedup times faster from here on.
+    void ShortLimits() { clock.SetLimitSpeedup(kSpeedup); }
 
     testsupport::SampleTree tree;
     testsupport::HeadlessUi ui;

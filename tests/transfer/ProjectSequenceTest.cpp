@@ -412,6 +412,10 @@ protected:
         });
     }
 
+    // The tool's read limits run in real time, so that a busy machine does not cut a
+    // transfer short; a test of a time-out runs them kSpeedup times faster from here on.
+    void ShortLimits() { clock.SetLimitSpeedup(kSpeedup); }
+
     testsupport::SampleTree tree;
     platform::TestClock clock;
     std::string productsInf;
@@ -508,6 +512,7 @@ TEST_F(ProjectSequence, AFailedUploadReturnsToTheLevelItStartedFrom) {
 // every table, its title and its modified mark at every failure the unit can give, and
 // the next Save writes the same file.
 TEST_F(ProjectSequence, AFailedUploadChangesNothingOfTheOpenProject) {
+    ShortLimits();
     using Unit = unitsim::UnitSimulator;
     using B = unitsim::Behaviour;
     struct Failure {
@@ -649,6 +654,7 @@ TEST_F(ProjectSequence, AFailedFirstSaveOfAnUploadedProjectChangesNothing) {
 // The older products' upload that fails leaves the open older project as it was: its
 // blocks, texts, title and modified mark, and its file.
 TEST_F(ProjectSequence, AFailedOlderUploadChangesNothingOfTheOpenProject) {
+    ShortLimits();
     const std::string out = RunThen({}, [&](Program& p) {
         Make(p, Kind::NewOlder);
         const std::string path = tree.Path() + "QVX-00/Projects/older.prj";
@@ -683,6 +689,7 @@ TEST_F(ProjectSequence, AFailedOlderUploadChangesNothingOfTheOpenProject) {
 // Upload System Data, the IP settings upload and the MAC address setting that fail (a silent
 // unit, a unit of another product) leave the open project as it was, in the model and on disk.
 TEST_F(ProjectSequence, AFailedUnitToolChangesNothingOfTheOpenProject) {
+    ShortLimits();
     const std::string out = RunThen({}, [&](Program& p) {
         const std::string path = tree.Path() + "QVX-S7/Projects/s7ip.prj";
         std::string report = MakeFilledProject(p, path);
