@@ -1,6 +1,6 @@
 #pragma once
 // The unit tools' bench: a copy of the sample tree, a headless window layer, a simulated
-// unit on a pty reached as COM7, and the fast clock.
+// unit on a pty reached as COM7, and a clock whose pauses are short (its read limits real).
 #include <cstdlib>
 #include <string>
 
