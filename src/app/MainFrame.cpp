@@ -982,6 +982,12 @@ void CMainFrame::OnComPortSetting() {
 
 void CMainFrame::OnUploadProject() {
     if (!m_services.uploadProject) return;
+    // After a Close no product is current: the upload goes by the one the product level
+    // shows as chosen, whose PLC files it reads.
+    if (g_szProductName.empty() && g_nStartScreen == 1) {
+        const std::string product = ProductLevelTitle();
+        if (platform::DirectoryExists(deffiles::ProductFolder(product))) UseProductOfProject(product);
+    }
     // The project taken from the unit is built for the product's editor generation.
     if (!ProductFilesUsable(g_szProductName, "The project is not uploaded.")) return;
     const bool newer = TestGeneration() == 1;

@@ -1,6 +1,8 @@
 #include "link/EthernetDownload.h"
 
 #include <algorithm>
+#include <cctype>
+#include <chrono>
 #include <fstream>
 #include <unistd.h>
 
@@ -37,6 +39,22 @@ std::string BaseName(const std::string& path) {
 bool Readable(const std::string& path) {
     return !path.empty() && platform::FileExists(platform::ResolvePath(path)) &&
            ::access(platform::ResolvePath(path).c_str(), R_OK) == 0;
+}
+
+// The header answer ends at a line end or another sign that is not part of a word.
+bool EndsHeaderAnswer(const std::string& answer) {
+    for (char c : answer)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != ' ') return true;
+    return false;
+}
+
+// What is left of an answer's line (its line end, blanks, NUL) between two answers.
+void DropFiller(std::string& pending) {
+    size_t n = 0;
+    while (n < pending.size() && (pending[n] == '\r' || pending[n] == '\n' || pending[n] == '\0' ||
+                                  pending[n] == ' ' || pending[n] == '\t'))
+        ++n;
+    pending.erase(0, n);
 }
 
 void PutLittle32(std::vector<uint8_t>& out, size_t at, uint32_t value) {
@@ -198,23 +216,36 @@ int CEthernetDownload::SendFileTcp(const std::string& path, uint8_t kind) {
     if (!socket.Send(header.data(), header.size())) return 7;
 
     char answer[kBufferBytes];
-    const long got = socket.Receive(answer, 5, m_timeoutMs);
-    // The unit's header answer without its last byte: "OK" refuses the file.
-    if (got > 1 && std::string(answer, size_t(got - 1)) == "OK") {
-        m_reporter.ShowMessage(kMsgHeaderRefused, "", linkmb::kOk);
-        g_bEthDownloading = 0;
-        return -1;
-    }
-
-    // The unit's answers are read from the bytes received, as a stream: one receive may
-    // hold the last block's "OK" and the final answer together (sent in one segment, or
-    // read late).
+    using Steady = std::chrono::steady_clock;
+    // The unit's answers are one stream of bytes: an answer may come in pieces ("R" then
+    // "DY\r", "O" then "K"), and two may come in one piece (the last block's "OK" and the
+    // final answer). Each answer is waited for, whole, within the answer time-out.
     std::string pending;
-    auto receiveMore = [&] {
-        const long r = socket.Receive(answer, sizeof answer, m_timeoutMs);
+    auto receiveMore = [&](Steady::time_point deadline, size_t most) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Steady::now()).count();
+        if (left <= 0) return false;
+        const long r = socket.Receive(answer, std::min(most, sizeof answer), int(left));
         if (r > 0) pending.append(answer, size_t(r));
         return r > 0;
     };
+    auto answerDeadline = [&] { return Steady::now() + std::chrono::milliseconds(m_timeoutMs); };
+
+    // The header answer: at most 5 bytes, ended by its last byte (a line end or another
+    // sign that is not part of a word). What came is judged without that last byte: "OK"
+    // refuses the file.
+    {
+        const auto deadline = answerDeadline();
+        while (pending.size() < kHeaderAnswerBytes && !EndsHeaderAnswer(pending) &&
+               receiveMore(deadline, kHeaderAnswerBytes - pending.size())) {
+        }
+        if (pending.size() > 1 && pending.compare(0, pending.size() - 1, "OK") == 0) {
+            m_reporter.ShowMessage(kMsgHeaderRefused, "", linkmb::kOk);
+            g_bEthDownloading = 0;
+            return -1;
+        }
+        pending.clear();
+    }
+
     const uint32_t blocks = uint32_t((data.size() + g_nEthBlockSize - 1) / g_nEthBlockSize);
     std::vector<uint8_t> block(g_nEthBlockSize);
     for (uint32_t i = 0; i < blocks; ++i) {
@@ -227,24 +258,44 @@ int CEthernetDownload::SendFileTcp(const std::string& path, uint8_t kind) {
             return -1;
         }
         // The block's answer is judged by its first two characters; an "O" alone waits
-        // for the rest.
-        while ((pending.empty() || (pending.size() == 1 && pending[0] == 'O')) && receiveMore()) {
+        // for the rest. The line end of the answer before it may come late: it is not
+        // this answer.
+        const auto deadline = answerDeadline();
+        for (;;) {
+            DropFiller(pending);
+            if (pending.size() >= 2 || (pending.size() == 1 && pending[0] != 'O')) break;
+            if (!receiveMore(deadline, sizeof answer)) break;
         }
         if (pending.empty()) {
             m_reporter.SetProgressPos(0);
             return -1;
         }
         if (pending.compare(0, 2, "OK") != 0) return 6;
-        // The unit says nothing more before it has the next block: what came with the
-        // answer is part of it. After the last block it is the final answer.
-        if (i + 1 < blocks) pending.clear();
-        else pending.erase(0, 2);
+        // The answer runs to its line end. The unit says nothing more before it has the
+        // next block, so without a line end all that came is the answer; after the last
+        // block, what follows "OK" there is the final answer, sent with it.
+        const size_t lineEnd = pending.find_first_of("\r\n");
+        if (lineEnd != std::string::npos)
+            pending.erase(0, lineEnd + 1);
+        else if (i + 1 < blocks)
+            pending.clear();
+        else
+            pending.erase(0, 2);
         g_nDownloadOffset += g_nEthBlockSize;
         // The bar moves across the file's blocks, from where the header left it to the end.
         m_reporter.SetProgressPos(100 + int(100ull * (i + 1) / blocks));
     }
     m_reporter.SetProgressPos(200);
-    if (pending.empty() && !receiveMore()) return 8;
+    // The final answer: the first thing the unit says after the blocks' answers, their
+    // line ends aside. Only it completes the file.
+    {
+        const auto deadline = answerDeadline();
+        for (;;) {
+            DropFiller(pending);
+            if (!pending.empty()) break;
+            if (!receiveMore(deadline, sizeof answer)) return 8;
+        }
+    }
     m_reporter.SetProgressPos(200);
     socket.Close();
     return 0;

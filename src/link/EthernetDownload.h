@@ -42,7 +42,9 @@ class CEthernetDownload {
 public:
     static constexpr size_t kHeaderBytes = 14;
     static constexpr size_t kBufferBytes = 1500;
-    // How long a connection attempt and each answer may take.
+    static constexpr size_t kHeaderAnswerBytes = 5;
+    // How long a connection attempt and each answer may take (an answer that comes in
+    // pieces, all of them).
     static constexpr int kDefaultTimeoutMs = 10000;
 
     explicit CEthernetDownload(IEthernetDownloadReporter& reporter) : m_reporter(reporter) {}

@@ -1005,6 +1005,15 @@ TEST_F(Commands, AnOpenDatabaseEditorStoresIntoItsOwnRowWhateverComesNext) {
     ASSERT_EQ(ui.MessageBoxes().size(), 1u);
     EXPECT_EQ(LastBox(), "The Fail Value must be a number from 0 to 65535.");
     EXPECT_EQ(g_pDBView1->GetRows()[1][kIdbColFailValue], "65535");
+    // Close too ends at the refusal: the project stays open.
+    ASSERT_TRUE(g_pDBView1->List().UserClickCell(1, kIdbColFailValue));
+    ASSERT_TRUE(g_pDBView1->EditCellEditor().Control()->UserType("99999"));
+    ui.ClearRecords();
+    frame->UserCommand(ID_FILE_CLOSE_PROJECT);
+    ASSERT_EQ(ui.MessageBoxes().size(), 1u) << LastBox();
+    EXPECT_EQ(LastBox(), "The Fail Value must be a number from 0 to 65535.");
+    EXPECT_NE(g_pNewBlockExView, nullptr);
+    EXPECT_EQ(g_pDBView1->GetRows()[1][kIdbColFailValue], "65535");
 }
 
 // Exit or the window's close box with a source address typed and not entered: it is stored first,

@@ -68,7 +68,7 @@ public:
     testsupport::SampleTree tree;
     testsupport::HeadlessUi ui;
     unitsim::UnitSimulator unit;
-    platform::TestClock clock{kSpeedup};
+    platform::TestClock clock{kSpeedup, 1.0};  // the pauses short, the read limits real
     std::unique_ptr<CMainFrame> frame;
 
     void SetUp() override {
@@ -76,7 +76,6 @@ public:
         ASSERT_TRUE(unit.Start(&error)) << error;
         platform::WritePrivateProfileString("Com", "Port", "7", deffiles::DataInf("QVX-S7"));
         unitsim::Behaviour b = unit.GetBehaviour();
-        b.resyncGapMs = kUnitResyncGapMs;
         b.productCode = 82;  // a QVX-S7 holding Modbus RTU Master and DF1 Full Duplex
         b.driverReport = {101, 1, 102, 1, 0};
         b.firmwareVersion = "V03.40";
@@ -475,6 +474,10 @@ Step EnetNodes(std::vector<int> nodes) {
         std::vector<std::pair<int, std::string>> ips;
         for (size_t i = 0; i < nodes.size(); ++i) ips.push_back({int(i), "10.0.0." + std::to_string(nodes[i])});
         f.NodeTable(ips);
+        // Each node a port of its own, 5000 + n, as a project file or an upload brings them
+        // (the node table sets 502 only).
+        g_EthNodeTable.g_arrNodePort.clear();
+        for (int node : nodes) g_EthNodeTable.g_arrNodePort.push_back(std::to_string(5000 + node));
         f.Save();
     };
 }
@@ -776,7 +779,7 @@ const Row kRows[] = {
     {"RemoveBlockOfNode1KeepsNodes2And3Addresses", EnetNodes({1, 2, 3}),
      [](EntitySnapshot& f) { f.Remove(0), f.Save(); },
      BlockCommand({"node/1$", "unit/feature1/1$", "registers1/1$", "registers2/1$", "(unit/|stored/)?idb1/", "(unit/|stored/)?idb2/1/"}),
-     {{"node/2", "10.0.0.2|502"}, {"unit/feature1/2", "02 01 f6 0a 00 00 02"}}},
+     {{"node/2", "10.0.0.2|5002"}, {"unit/feature1/2", "02 13 8a 0a 00 00 02"}}},
     {"InsertOfALowerNodeGivesItTheDefaults", EnetNodes({2, 3}),
      [](EntitySnapshot& f) { f.Insert(0, "2", 1, "H0005", 1, "H0100"), f.Save(); },
      BlockCommand({"node/1$", "unit/feature1/1$", "registers1/1$", "registers2/1$", "(unit/|stored/)?idb1/", "(unit/|stored/)?idb2/1/"}),
@@ -791,7 +794,7 @@ const Row kRows[] = {
     {"PasteOverABlockKeepsTheOtherNodes", EnetNodes({1, 2, 3}),
      [](EntitySnapshot& f) { f.CopyOnto(0, 2), f.Save(); },
      BlockCommand({"node/3$", "unit/feature1/3$", "registers2/3$", "(unit/|stored/)?idb1/", "(unit/|stored/)?idb2/1/", "(unit/|stored/)?idb2/3/"}),
-     {{"node/1", "10.0.0.1|502"}, {"node/2", "10.0.0.2|502"}, {"node/3", "(absent)"}}},
+     {{"node/1", "10.0.0.1|5001"}, {"node/2", "10.0.0.2|5002"}, {"node/3", "(absent)"}}},
     {"NodeTableChangeSetsOneNode", Reopened(EnetNodesSetDirectly({1, 2, 3})),
      [](EntitySnapshot& f) { f.NodeTable({{1, "10.0.0.22"}}); },
      {"node/2$", "unit/feature1/2$", "file/modified"},

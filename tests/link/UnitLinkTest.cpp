@@ -389,6 +389,15 @@ TEST_F(UnitLinkTest, RestartSendsTheCommandAndClosesThePort) {
     sim.WaitQuiet(30, 2000);
     EXPECT_EQ(sim.Received(), Bytes({0x10, 0xBB}));
     EXPECT_EQ(sim.Restarts(), 1);
+
+    // A unit slow to take the command (each byte 100 ms after the last, as on a busy
+    // machine) is waited for until it has it all.
+    Unit([](unitsim::Behaviour& b) { b.pace = true, b.baud = 100; });
+    ASSERT_EQ(port.Open(kPortName), 0);
+    EXPECT_EQ(link.RestartUnit(), 0);
+    EXPECT_TRUE(sim.WaitQuiet(30, 3000));
+    EXPECT_EQ(sim.Received(), Bytes({0x10, 0xBB, 0x10, 0xBB}));
+    EXPECT_EQ(sim.Restarts(), 2);
 }
 
 TEST(UnitLinkClosedPort, FailsAtOnceWithoutAFloodOfMessages) {

@@ -180,7 +180,7 @@ TEST(SampleTree, EveryAddressACellTakesIsSentAndShownAsTyped) {
     CPlcRegisterTables& t = g_PlcRegisterTables;
     const std::vector<std::string> tokens = {"0", "1", "8", "F", "A", "P", ":", "/", "_"};
     std::set<std::string> seen;  // file text, model and port
-    size_t taken = 0, tried = 0;
+    size_t taken = 0, tried = 0, takenTags = 0;
     std::set<std::string> takenWithLetter;
     for (int n = 1; n <= deffiles::ReadProductCount(); ++n) {
         const std::string product = deffiles::ReadProductName(n);
@@ -196,6 +196,16 @@ TEST(SampleTree, EveryAddressACellTakesIsSentAndShownAsTyped) {
                     SCOPED_TRACE(file + " model " + std::to_string(m) + " port " + std::to_string(port));
                     const std::string section = deffiles::ReadText(file, "Plc Info", deffiles::NumberedKey("Plc", m), "");
                     t.ResetProject();
+                    // A PLC that keeps a tag table takes its registers from the project's
+                    // tags: the project holds the tags the sample tree's file lists.
+                    g_EipTagTable = CEipTagTable();
+                    for (int k = 1; k <= deffiles::ReadInt(file, section, "RegisterCount"); ++k) {
+                        const std::vector<std::string> f =
+                            platform::Split(deffiles::ReadText(file, section, deffiles::NumberedKey("Register", k), ""), ',');
+                        if (f.size() < 5) continue;
+                        g_EipTagTable.g_arrTagName.push_back(platform::Trim(f[0]));
+                        g_EipTagTable.g_arrTagCode.push_back(platform::Trim(f[3]) + platform::Trim(f[4]));
+                    }
                     (port == 1 ? t.g_strPlc1Inf : t.g_strPlc2Inf) = file;
                     (port == 1 ? t.g_strPlc1Section : t.g_strPlc2Section) = section;
                     port == 1 ? t.LoadPlcFileCom1() : t.LoadPlcFileCom2();
@@ -227,6 +237,7 @@ TEST(SampleTree, EveryAddressACellTakesIsSentAndShownAsTyped) {
                         if (t.CheckBlockAddress(text, port, true) != CPlcRegisterTables::kAddressTaken) continue;
                         SCOPED_TRACE(text);
                         ++taken;
+                        if (t.HoldsProjectTags(port)) ++takenTags;
                         const size_t underscore = text.find('_');
                         const std::string word = text.substr(0, underscore);
                         if (word.back() == 'A' || word.back() == 'P') takenWithLetter.insert(word);
@@ -254,8 +265,11 @@ TEST(SampleTree, EveryAddressACellTakesIsSentAndShownAsTyped) {
     }
     g_bCom2IsCAN = 0;
     t.ResetProject();
+    g_EipTagTable = CEipTagTable();
     EXPECT_GT(tried, 100000u);
     EXPECT_GT(taken, 1000u);
+    // The Ethernet IP PLC's tags are among what is taken.
+    EXPECT_GT(takenTags, 0u);
     // Timer and counter letters are among what is taken, once each.
     for (const char* text : {"T000A", "T000P", "C000A", "C000P", "T1A", "C1P"}) EXPECT_TRUE(takenWithLetter.count(text)) << text;
 }

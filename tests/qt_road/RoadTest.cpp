@@ -63,7 +63,7 @@ TEST(Road, ConfigureDownloadCloseAndUploadAgainstTheSimulatedUnit) {
     b.handshakeDelayMs = 15;
     sim.SetBehaviour(b);
     ::setenv("QUORVEX_COM1", sim.SlavePath().c_str(), 1);  // the sample tree's PC port is COM1
-    platform::TestClock clock(50);
+    platform::TestClock clock(50, 1.0);  // the pauses short, the read limits real
     g_TransferPort.SetClock(&clock);
 
     const std::string shots = QUORVEX_SHOT_DIR;
@@ -154,7 +154,7 @@ TEST(Road, AnOlderProjectGoesDownAndComesBackFromTheSimulatedUnit) {
     b.driverReport = {101, 1, 103, 1, 0};
     sim.SetBehaviour(b);
     ::setenv("QUORVEX_COM1", sim.SlavePath().c_str(), 1);
-    platform::TestClock clock(50);
+    platform::TestClock clock(50, 1.0);  // the pauses short, the read limits real
     g_DownloadPort.SetClock(&clock);
 
     const std::string shots = QUORVEX_SHOT_DIR;

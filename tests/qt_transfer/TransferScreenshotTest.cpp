@@ -49,7 +49,7 @@ TEST(TransferDialogScreens, DuringAndAfterADownload) {
     unitsim::Behaviour b = sim.GetBehaviour();
     b.handshakeDelayMs = 15;
     sim.SetBehaviour(b);
-    platform::TestClock clock(kSpeedup);
+    platform::TestClock clock(kSpeedup, 1.0);
     g_TransferPort.SetClock(&clock);
     const SampleProject project = MakeSampleProject();
 

@@ -225,7 +225,7 @@ TEST(TransferStop, AStopAtEachSafePointSendsNothingOfTheTasksLeftInBothGeneratio
         testsupport::SampleTree tree;
         unitsim::UnitSimulator sim;
         ASSERT_NO_FATAL_FAILURE(StartUnitOnCom7(sim));
-        platform::TestClock clock(kSpeedup);
+        platform::TestClock clock(kSpeedup, 1.0);
         CSerialPort& port = p.older ? g_DownloadPort : g_TransferPort;
         port.SetClock(&clock);
         Outcome out;
@@ -283,7 +283,7 @@ TEST(TransferStop, StoppedWithExitEscapeOrTheCloseBoxSendsNoMoreAndSaysSo) {
         testsupport::SampleTree tree;
         unitsim::UnitSimulator sim;
         ASSERT_NO_FATAL_FAILURE(StartUnitOnCom7(sim));
-        platform::TestClock clock(kSpeedup);
+        platform::TestClock clock(kSpeedup, 1.0);
         CSerialPort& port = older ? g_DownloadPort : g_TransferPort;
         port.SetClock(&clock);
         Outcome out;

@@ -111,18 +111,60 @@ TEST_F(EthernetDownloadTest, AWrongBlockAnswerOrARefusedHeaderStopsAtTheFirmware
     EXPECT_EQ(unit.Files().size(), 2u);
 }
 
-// The unit's answers are a stream: the last block's "OK" and the final answer may come in
-// one segment (or be read late together), and the file is done, not waited for again.
-TEST_F(EthernetDownloadTest, TheLastOKAndTheFinalAnswerInOneSegmentCompleteTheFile) {
-    unitsim::TcpBehaviour b;
-    b.finalWithLastAnswer = true;
-    b.finalAnswer = "200 OK";
-    unit.SetBehaviour(b);
-    EXPECT_EQ(Download(), kEthCompleted);
-    const auto files = unit.Files();
-    ASSERT_EQ(files.size(), 4u);
-    for (const auto& file : files) EXPECT_TRUE(file.completed);
-    EXPECT_TRUE(ui.MessageBoxes().empty());
+// The unit's answers are a stream: an answer may come in pieces and two may come in one
+// segment. The file is done on the unit's final answer only, waited for within the answer
+// time-out: the line ends of the last block's answer are not it, and a unit that never
+// gives it fails the file with result 8.
+TEST_F(EthernetDownloadTest, TheUnitsAnswersAreReadAsAStreamAndOnlyTheFinalAnswerCompletesAFile) {
+    struct Row {
+        const char* name;
+        std::function<void(unitsim::TcpBehaviour&)> unit;
+        bool completes;
+    };
+    const Row rows[] = {
+        {"the last OK and the final answer in one segment",
+         [](auto& b) { b.finalWithLastAnswer = true, b.finalAnswer = "200 OK"; }, true},
+        {"OK and its line end, the final answer in one segment",
+         [](auto& b) { b.blockAnswer = "OK\r\n", b.finalWithLastAnswer = true, b.finalAnswer = "200 OK\r\n"; }, true},
+        {"OK and its line end to each block, the final answer 800 ms late",
+         [](auto& b) { b.blockAnswer = "OK\r\n", b.finalAnswer = "DONE\r\n", b.finalDelayMs = 800; }, true},
+        {"every answer in two pieces: R then DY, O then K, D then ONE",
+         [](auto& b) { b.splitAfter = 1, b.splitGapMs = 3; }, true},
+        {"OK then its line end apart, to each block",
+         [](auto& b) { b.blockAnswer = "OK\r\n", b.splitAfter = 2, b.splitGapMs = 3; }, true},
+        {"OK and its line end to each block, no final answer",
+         [](auto& b) { b.blockAnswer = "OK\r\n", b.silentAtEnd = true; }, false},
+        {"OK and its line end in one segment with nothing after, no final answer",
+         [](auto& b) { b.blockAnswer = "OK\r\n", b.finalWithLastAnswer = true, b.silentAtEnd = true; }, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        unitsim::TcpBehaviour b;
+        row.unit(b);
+        unit.SetBehaviour(b);
+        const size_t before = unit.Files().size();
+        ui.ClearRecords();
+        // A file that fails waits out the answer time-out: a short one there.
+        EXPECT_EQ(Download({}, row.completes ? 2000 : 500), row.completes ? kEthCompleted : kEthFirmwareFailed);
+        const auto files = unit.Files();
+        EXPECT_EQ(files.size(), before + (row.completes ? 4 : 1));
+        for (size_t i = before; i < files.size(); ++i) {
+            EXPECT_TRUE(files[i].completed) << i;
+            EXPECT_FALSE(files[i].leftBeforeFinal) << i;  // the final answer waited for
+        }
+        EXPECT_TRUE(ui.MessageBoxes().empty());
+        if (row.completes) continue;
+        // The file's own result: no final answer.
+        struct Quiet : IEthernetDownloadReporter {
+            int ShowMessage(const std::string&, const std::string&, unsigned) override { return linkmb::kIdOk; }
+        } quiet;
+        CEthernetDownload download(quiet);
+        download.SetTimeout(500);
+        const uint8_t address[4] = {127, 0, 0, 1};
+        EXPECT_NE(download.Run("QVX-ENET", address, uint16_t(unit.Port())), 0);
+        g_nDownloadOffset = 0;  // as the firmware step starts a file
+        EXPECT_EQ(download.SendFileTcp(tree.Path() + "QVX-ENET/Firmware/FW0410.abs", 0), 8);
+    }
 }
 
 TEST_F(EthernetDownloadTest, AMissingDriverStopsBeforeTheProject) {

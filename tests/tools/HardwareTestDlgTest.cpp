@@ -100,6 +100,7 @@ TEST_F(HardwareTestDlgTest, AnOldBootBlockCannotRunTheTest) {
 }
 
 TEST_F(HardwareTestDlgTest, AShortOrWrongEchoFailsAndShowsWhatCameBack) {
+    ShortLimits();
     Unit([](unitsim::Behaviour& b) { b.loopBackCount = 3; });
     Run(IDC_HW_PORT2, IDC_HW_RS422, [&](ui::Dialog& d) {
         d.UserClickButton(IDC_HW_START_TEST);

@@ -157,6 +157,7 @@ TEST_F(HtmlDownloadTest, ARefusedFileStopsTheDownloadWithoutTheEnd) {
 }
 
 TEST_F(HtmlDownloadTest, AFailedConnectionAMissingPortOrNoFilesIsReported) {
+    ShortLimits();
     // The unit hears the command but never answers it.
     Unit([](unitsim::Behaviour& b) { b.ignoreCommands = true; });
     Run([&] { ui.AnswerMessageBox(ui::IDOK, kMsgWebCommError); });

@@ -97,6 +97,7 @@ TEST_F(IPSettingsUploadTest, AShortAnswerOrAnIgnoredCommandKeepsWhatWasShown) {
         d.UserClickButton(IDC_IP_UPLOAD);
         ASSERT_EQ(Shown(d), kSampleShown);
         // Twelve bytes only.
+        ShortLimits();
         std::vector<uint8_t> shortReply = {0, 10, 0, 0, 1, 10, 0, 0, 254, 255, 0, 0};
         UnitAnswers(shortReply, {0x03});
         d.UserClickButton(IDC_IP_UPLOAD);

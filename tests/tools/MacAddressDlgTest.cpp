@@ -63,6 +63,7 @@ TEST_F(MacAddressDlgTest, SetSendsTheRecordAndReportsTheUnitsAnswer) {
         EXPECT_EQ(dlg.PortName(), "COM7");
         // The fields stay for the next unit; a unit that is silent after the record and
         // ends with 0x03 took it.
+        ShortLimits();
         UnitAnswersMac({}, {0x03});
         ui.AnswerMessageBox(ui::IDOK, kMsgMacSet);
         d.UserClickButton(ui::IDOK);

@@ -1,6 +1,6 @@
 #pragma once
 // The unit tools' bench: a copy of the sample tree, a headless window layer, a simulated
-// unit on a pty reached as COM7, and the fast clock.
+// unit on a pty reached as COM7, and a clock whose pauses are short (its read limits real).
 #include <cstdlib>
 #include <string>
 
@@ -15,7 +15,7 @@
 
 class ToolsFixture : public ::testing::Test {
 protected:
-    ToolsFixture() : clock(kSpeedup) {}
+    ToolsFixture() : clock(kSpeedup, 1.0) {}
 
     void SetUp() override {
         std::string error;
@@ -63,6 +63,9 @@ protected:
         return out;
     }
     void Settle() { sim.WaitQuiet(50, 3000); }
+    // The tool's read limits run in real time, so that a busy machine does not cut a
+    // transfer short; a test of a time-out runs them kSpeedup times faster from here on.
+    void ShortLimits() { clock.SetLimitSpeedup(kSpeedup); }
 
     testsupport::SampleTree tree;
     testsupport::HeadlessUi ui;

@@ -83,6 +83,7 @@ TEST_F(UploadSystemDataTest, TheBootBlockAloneDecidesBetweenTheRestartQuestionAn
     EXPECT_EQ(sim.Restarts(), 0);
 
     // No boot-block bytes: "Not Applicable" and the failure line, with three sound rows.
+    ShortLimits();
     ui.ClearRecords();
     UnitAnswersInfo(InfoAnswer(0x17, {{"V03.40", 0}, {"D1", 0}, {"D2", 0}}));
     shown = Upload();
@@ -98,6 +99,7 @@ TEST_F(UploadSystemDataTest, AnotherEchoKeepsTheTopRowsAndStillReadsTheBootBlock
 }
 
 TEST_F(UploadSystemDataTest, ASilentUnitOrAnUnopenablePortShowsItsMessage) {
+    ShortLimits();
     Unit([](unitsim::Behaviour& b) { b.silent = true; });
     auto shown = Upload([&] { ui.AnswerMessageBox(ui::IDOK, kMsgCommError); });
     EXPECT_EQ(shown[8], kMsgSysDataHandshakeFailed);
@@ -113,6 +115,7 @@ TEST_F(UploadSystemDataTest, ASilentUnitOrAnUnopenablePortShowsItsMessage) {
 }
 
 TEST_F(UploadSystemDataTest, AProductMismatchIsReportedOnceAndALaterFailureIsSaidAgain) {
+    ShortLimits();
     Unit([](unitsim::Behaviour& b) { b.productCode = 84; });
     auto shown = Upload([&] { ui.AnswerMessageBox(ui::IDOK, kMsgProductIdMismatch); });
     EXPECT_EQ(shown[8], kMsgSysDataHandshakeFailed);
@@ -130,6 +133,7 @@ TEST_F(UploadSystemDataTest, AProductMismatchIsReportedOnceAndALaterFailureIsSai
 }
 
 TEST_F(UploadSystemDataTest, NoAnswerToTheQueryIsACommunicationError) {
+    ShortLimits();
     Unit([](unitsim::Behaviour& b) { b.ignoreCommands = true; });
     const auto shown = Upload([&] { ui.AnswerMessageBox(ui::IDOK, kMsgCommError); });
     EXPECT_EQ(shown[8], "");

@@ -448,7 +448,7 @@ namespace {
 
 class OlderDialogTest : public ::testing::Test {
 protected:
-    OlderDialogTest() : clock(kSpeedup) {}
+    OlderDialogTest() : clock(kSpeedup, 1.0) {}
     void SetUp() override {
         std::string error;
         ASSERT_TRUE(sim.Start(&error)) << error;
@@ -492,6 +492,9 @@ protected:
         dlg.DoModal();
         return log;
     }
+    // The tool's read limits run in real time, so that a busy machine does not cut a
+    // transfer short; a test of a time-out runs them kSpeedup times faster from here on.
+    void ShortLimits() { clock.SetLimitSpeedup(kSpeedup); }
 
     testsupport::SampleTree tree;
     testsupport::HeadlessUi ui;
@@ -516,6 +519,7 @@ TEST_F(OlderDialogTest, AProjectDownloadEndsWithItsSuccessLineAndTheRestartQuest
 // Upload System Data from a unit of another product says "Product ID mismatch."; the next
 // download to a unit that does not answer still says its failure and keeps it in the list.
 TEST_F(OlderDialogTest, AFailureAfterAnEarlierProductMismatchIsSaidAndStaysInView) {
+    ShortLimits();
     UploadSystemDataFromAnotherProduct(ui, sim, clock);
     unitsim::Behaviour b = sim.GetBehaviour();
     b.silent = true;
@@ -560,6 +564,7 @@ TEST_F(OlderDialogTest, ABlockInErrorStopsTheProjectBeforeTheUnitIsAsked) {
 
 // Select All, the unit gone during the PLC1 driver: the tasks after it are listed as not sent.
 TEST_F(OlderDialogTest, AUnitGoneDuringADriverListsTheTasksAfterIt) {
+    ShortLimits();
     CDownloadDlg dlg;
     EXPECT_EQ(DownloadAllUnpluggedAt(ui, sim, dlg, IDD_DOWNLOAD, 2), kLogUnitGoneDuringPlc1Driver);
 }

@@ -87,7 +87,7 @@ std::string InChild(const std::function<std::string()>& body) {
 
 class ProjectSequence : public ::testing::Test {
 protected:
-    ProjectSequence() : clock(kSpeedup) {}
+    ProjectSequence() : clock(kSpeedup, 1.0) {}
 
     void SetUp() override {
         for (const char* product : {"QVX-S7", "QVX-00"})
@@ -232,33 +232,42 @@ protected:
                 });
                 ASSERT_TRUE(f.UserCommand(ID_CONFIGURE_PROJECT));
                 break;
-            case Kind::UploadedNewer: {
+            case Kind::UploadedNewer:
                 Pick(f, 0, "QVX-S7");
-                const std::string s = ReadAll(tree.Path() + "unit-setup.bin"), i = ReadAll(tree.Path() + "unit-project.bin");
-                p.unit.SetStoredProject(std::vector<uint8_t>(s.begin(), s.end()), std::vector<uint8_t>(i.begin(), i.end()));
-                p.ui.ExpectModal(IDD_TRANSFER_TASKS, [](ui::Dialog& d) { d.UserClickButton(IDC_UPLOAD_PROJECT); });
-                p.ui.AnswerMessageBox(ui::IDNO, "Uploading project completed.");
-                UseUnit(p.unit, kind);
-                ASSERT_TRUE(f.UserCommand(ID_UPLOAD_PROJECT));
-                ASSERT_NE(g_pNewBlockExView, nullptr);
+                Upload(p, kind, [&] { return f.UserCommand(ID_UPLOAD_PROJECT); });
                 break;
-            }
-            case Kind::UploadedOlder: {
+            case Kind::UploadedOlder:
                 Pick(f, 0, "QVX-00");
-                const std::string s = ReadAll(tree.Path() + "older-setup.bin"), b = ReadAll(tree.Path() + "older-blocks.bin");
-                std::vector<std::vector<uint8_t>> blocks;
-                for (size_t at = 0; at < b.size(); at += 1 + size_t(uint8_t(b[at])))
-                    blocks.emplace_back(b.begin() + long(at) + 1, b.begin() + long(at) + 1 + uint8_t(b[at]));
-                p.unit.SetStoredProject(std::vector<uint8_t>(s.begin(), s.end()), {});
-                p.unit.SetStoredOlderBlocks(blocks);
-                UseUnit(p.unit, kind);
-                p.ui.ExpectModal(IDD_DOWNLOAD, [](ui::Dialog& d) { d.UserClickButton(IDC_UPLOAD_PROJECT); });
-                p.ui.AnswerMessageBox(ui::IDNO, "Uploading project completed.");
-                ASSERT_TRUE(f.UserCommand(ID_UPLOAD_PROJECT));
-                ASSERT_NE(dynamic_cast<CBlockExView*>(f.GetSplitter().GetPane(0, 1)), nullptr);
+                Upload(p, kind, [&] { return f.UserCommand(ID_UPLOAD_PROJECT); });
                 break;
-            }
         }
+    }
+
+    // The unit holds the project of the kind's product (uploaded newer: QVX-S7, uploaded
+    // older: QVX-00); `command` opens the transfer dialog, where Upload Project is pressed.
+    void Upload(Program& p, Kind kind, const std::function<bool()>& command) {
+        CMainFrame& f = *p.frame;
+        if (kind == Kind::UploadedNewer) {
+            const std::string s = ReadAll(tree.Path() + "unit-setup.bin"), i = ReadAll(tree.Path() + "unit-project.bin");
+            p.unit.SetStoredProject(std::vector<uint8_t>(s.begin(), s.end()), std::vector<uint8_t>(i.begin(), i.end()));
+            p.ui.ExpectModal(IDD_TRANSFER_TASKS, [](ui::Dialog& d) { d.UserClickButton(IDC_UPLOAD_PROJECT); });
+            p.ui.AnswerMessageBox(ui::IDNO, "Uploading project completed.");
+            UseUnit(p.unit, kind);
+            ASSERT_TRUE(command());
+            ASSERT_NE(g_pNewBlockExView, nullptr);
+            return;
+        }
+        const std::string s = ReadAll(tree.Path() + "older-setup.bin"), b = ReadAll(tree.Path() + "older-blocks.bin");
+        std::vector<std::vector<uint8_t>> blocks;
+        for (size_t at = 0; at < b.size(); at += 1 + size_t(uint8_t(b[at])))
+            blocks.emplace_back(b.begin() + long(at) + 1, b.begin() + long(at) + 1 + uint8_t(b[at]));
+        p.unit.SetStoredProject(std::vector<uint8_t>(s.begin(), s.end()), {});
+        p.unit.SetStoredOlderBlocks(blocks);
+        UseUnit(p.unit, kind);
+        p.ui.ExpectModal(IDD_DOWNLOAD, [](ui::Dialog& d) { d.UserClickButton(IDC_UPLOAD_PROJECT); });
+        p.ui.AnswerMessageBox(ui::IDNO, "Uploading project completed.");
+        ASSERT_TRUE(command());
+        ASSERT_NE(dynamic_cast<CBlockExView*>(f.GetSplitter().GetPane(0, 1)), nullptr);
     }
 
     // Edits every part of the open project that a later one could inherit, then closes it
@@ -403,6 +412,10 @@ protected:
         });
     }
 
+    // The tool's read limits run in real time, so that a busy machine does not cut a
+    // transfer short; a test of a time-out runs them kSpeedup times faster from here on.
+    void ShortLimits() { clock.SetLimitSpeedup(kSpeedup); }
+
     testsupport::SampleTree tree;
     platform::TestClock clock;
     std::string productsInf;
@@ -445,6 +458,29 @@ TEST_F(ProjectSequence, AnUploadedProjectSavesLikeANewOneAndReopensToTheSameByte
     }
 }
 
+// Upload Project at the product level (Ctrl+U) right after Close Project answered No: the
+// product the product level still shows is the one uploaded to, as in a fresh program.
+TEST_F(ProjectSequence, AnUploadAtTheProductLevelAfterACloseUsesTheProductLeftChosen) {
+    for (const auto& [made, uploaded] : {std::pair{Kind::NewOlder, Kind::UploadedOlder},
+                                         std::pair{Kind::NewNewer, Kind::UploadedNewer}}) {
+        SCOPED_TRACE(kKindNames[int(uploaded)]);
+        const std::string product = made == Kind::NewOlder ? "QVX-00" : "QVX-S7";
+        const std::string out = RunThen({made}, [&](Program& p) {
+            EXPECT_NE(dynamic_cast<CInputView2*>(p.frame->GetSplitter().GetPane(0, 0)), nullptr);
+            EXPECT_EQ(p.frame->GetWindowText(), product);
+            p.ui.ClearRecords();
+            Upload(p, uploaded, [&] { return p.frame->UserAccelerator(ui::FCONTROL, 'U'); });
+            std::string boxes;
+            for (const auto& box : p.ui.MessageBoxes()) boxes += box.text + "\n";
+            EXPECT_EQ(p.ui.MessageBoxes().size(), 1u) << boxes;
+            EXPECT_EQ(boxes.find("Uploading project completed."), 0u) << boxes;
+            EXPECT_EQ(p.frame->GetWindowText(), "Untitled - Quorvex - " + product);
+            return std::string("done");
+        });
+        EXPECT_EQ(out, "done");
+    }
+}
+
 // An upload that fails once the unit has named its drivers leaves the project level it
 // built: the protocol level, its title and no project, as before the upload.
 TEST_F(ProjectSequence, AFailedUploadReturnsToTheLevelItStartedFrom) {
@@ -476,6 +512,7 @@ TEST_F(ProjectSequence, AFailedUploadReturnsToTheLevelItStartedFrom) {
 // every table, its title and its modified mark at every failure the unit can give, and
 // the next Save writes the same file.
 TEST_F(ProjectSequence, AFailedUploadChangesNothingOfTheOpenProject) {
+    ShortLimits();
     using Unit = unitsim::UnitSimulator;
     using B = unitsim::Behaviour;
     struct Failure {
@@ -620,6 +657,7 @@ TEST_F(ProjectSequence, AFailedFirstSaveOfAnUploadedProjectChangesNothing) {
 // The older products' upload that fails leaves the open older project as it was: its
 // blocks, texts, title and modified mark, and its file.
 TEST_F(ProjectSequence, AFailedOlderUploadChangesNothingOfTheOpenProject) {
+    ShortLimits();
     const std::string out = RunThen({}, [&](Program& p) {
         Make(p, Kind::NewOlder);
         const std::string path = tree.Path() + "QVX-00/Projects/older.prj";
@@ -654,6 +692,7 @@ TEST_F(ProjectSequence, AFailedOlderUploadChangesNothingOfTheOpenProject) {
 // Upload System Data, the IP settings upload and the MAC address setting that fail (a silent
 // unit, a unit of another product) leave the open project as it was, in the model and on disk.
 TEST_F(ProjectSequence, AFailedUnitToolChangesNothingOfTheOpenProject) {
+    ShortLimits();
     const std::string out = RunThen({}, [&](Program& p) {
         const std::string path = tree.Path() + "QVX-S7/Projects/s7ip.prj";
         std::string report = MakeFilledProject(p, path);

@@ -28,7 +28,7 @@ namespace {
 
 class TransferDialogTest : public ::testing::Test {
 protected:
-    TransferDialogTest() : clock(kSpeedup) {}
+    TransferDialogTest() : clock(kSpeedup, 1.0) {}
 
     void SetUp() override {
         std::string error;
@@ -61,6 +61,9 @@ protected:
         return out;
     }
     void Settle() { sim.WaitQuiet(50, 3000); }
+    // The tool's read limits run in real time, so that a busy machine does not cut a
+    // transfer short; a test of a time-out runs them kSpeedup times faster from here on.
+    void ShortLimits() { clock.SetLimitSpeedup(kSpeedup); }
 
     testsupport::SampleTree tree;
     testsupport::HeadlessUi ui;
@@ -452,6 +455,7 @@ TEST_F(TransferDialogTest, APortChosenIsStoredEvenWhenItCannotBeOpened) {
 }
 
 TEST_F(TransferDialogTest, AFailedProjectIsSaidAndKeptInTheListWithNoSuccessLine) {
+    ShortLimits();
     const SampleProject project = MakeSampleProject();
     const std::vector<std::pair<const char*, std::function<void(unitsim::Behaviour&)>>> cases = {
         {"refused block", [](auto& b) { b.refuseBlock = 1; }},
@@ -492,6 +496,7 @@ TEST_F(TransferDialogTest, AFailedProjectIsSaidAndKeptInTheListWithNoSuccessLine
 }
 
 TEST_F(TransferDialogTest, AUnitUnpluggedGivesOneMessagePerFailedTask) {
+    ShortLimits();
     const SampleProject project = MakeSampleProject();
     for (int task = 1; task < 4; ++task) {
         SCOPED_TRACE(task);
@@ -523,6 +528,7 @@ TEST_F(TransferDialogTest, AUnitUnpluggedGivesOneMessagePerFailedTask) {
 // QVX-S8, Select All, the unit gone during the PLC1 driver: the tasks after it are listed as
 // not sent, as a stop lists them.
 TEST_F(TransferDialogTest, AUnitGoneDuringADriverListsTheTasksAfterIt) {
+    ShortLimits();
     UseProductOnCom7(sim, "QVX-S8", 88, "101", "102", "V03.20");
     CTransferTasksDlg dlg;
     EXPECT_EQ(DownloadAllUnpluggedAt(ui, sim, dlg, IDD_TRANSFER_TASKS, 2), kLogUnitGoneDuringPlc1Driver);
@@ -645,7 +651,7 @@ TEST_F(TransferDialogTest, RightAfterOpenTheUnitGetsTheRowsThePanesShowNotTheFil
 TEST_F(TransferDialogTest, TheFirstTaskIsLabelledDuringThePausesAndTheLastRunsMessagesGo) {
     const SampleProject project = MakeSampleProject();
     struct Watching : platform::TestClock {
-        Watching() : platform::TestClock(kSpeedup) {}
+        Watching() : platform::TestClock(kSpeedup, 1.0) {}
         void Sleep(uint32_t ms) override {
             if (ms == 2000 && onPause) onPause();
             platform::TestClock::Sleep(ms);

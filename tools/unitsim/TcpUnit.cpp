@@ -2,8 +2,10 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -30,6 +32,17 @@ bool ReadExactly(int fd, uint8_t* out, size_t n, const std::atomic<bool>& stop) 
 
 void SendText(int fd, const std::string& text) {
     if (!text.empty()) ::send(fd, text.data(), text.size(), MSG_NOSIGNAL);
+}
+
+// An answer as the behaviour sends it: whole, or in two pieces with a pause between.
+void SendAnswer(int fd, const std::string& text, const TcpBehaviour& b) {
+    if (b.splitAfter == 0 || b.splitAfter >= text.size()) {
+        SendText(fd, text);
+        return;
+    }
+    SendText(fd, text.substr(0, b.splitAfter));
+    std::this_thread::sleep_for(std::chrono::milliseconds(b.splitGapMs));
+    SendText(fd, text.substr(b.splitAfter));
 }
 
 uint32_t Little32(const uint8_t* p) {
@@ -99,6 +112,9 @@ void TcpUnit::Run() {
             ++m_connections;
             refuse = m_behaviour.closeAfterFiles >= 0 && int(m_files.size()) >= m_behaviour.closeAfterFiles;
         }
+        // Each answer leaves at once, so that the pieces of a split one arrive apart.
+        const int on = 1;
+        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
         if (!refuse) Serve(fd);
         ::close(fd);
     }
@@ -119,7 +135,7 @@ void TcpUnit::Serve(int fd) {
         m_files.push_back(file);
         index = m_files.size() - 1;
     }
-    SendText(fd, b.headerAnswer.substr(0, 5));
+    SendAnswer(fd, b.headerAnswer.substr(0, 5), b);
     if (b.silentAfterHeader) {
         uint8_t sink[1024];
         while (ReadExactly(fd, sink, 1, m_stop)) {
@@ -137,17 +153,28 @@ void TcpUnit::Serve(int fd) {
             data.insert(data.end(), block.begin(), block.end());
         }
         if (int(k) == b.wrongAnswerAtBlock) {
-            SendText(fd, b.wrongAnswer);
+            SendAnswer(fd, b.wrongAnswer, b);
             return;
         }
-        if (k < blocks || !b.finalWithLastAnswer) SendText(fd, b.blockAnswer);
+        if (k < blocks || !b.finalWithLastAnswer) SendAnswer(fd, b.blockAnswer, b);
     }
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_files[index].completed = true;
     }
-    if (b.finalWithLastAnswer && blocks > 0) SendText(fd, b.blockAnswer + (b.silentAtEnd ? "" : b.finalAnswer));
-    else if (!b.silentAtEnd) SendText(fd, b.finalAnswer);
+    if (b.finalWithLastAnswer && blocks > 0) {
+        SendText(fd, b.blockAnswer + (b.silentAtEnd ? "" : b.finalAnswer));
+    } else if (!b.silentAtEnd) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(b.finalDelayMs));
+        // A tool that did not wait for the final answer has shut its side already.
+        pollfd p{fd, POLLIN, 0};
+        char peek;
+        if (::poll(&p, 1, 0) == 1 && ::recv(fd, &peek, 1, MSG_PEEK | MSG_DONTWAIT) == 0) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_files[index].leftBeforeFinal = true;
+        }
+        SendAnswer(fd, b.finalAnswer, b);
+    }
     // Wait for the tool to shut its side down.
     uint8_t rest;
     ReadExactly(fd, &rest, 1, m_stop);

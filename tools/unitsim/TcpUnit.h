@@ -21,6 +21,9 @@ struct TcpBehaviour {
     bool silentAfterHeader = false;      // takes the header and then says nothing
     bool silentAtEnd = false;            // no final answer
     bool finalWithLastAnswer = false;    // the last block's answer and the final one in one segment
+    int finalDelayMs = 0;                // the final answer this late
+    size_t splitAfter = 0;               // every answer in two pieces: its first splitAfter bytes,
+    int splitGapMs = 50;                 // then the rest this much later (0: whole)
     int closeAfterFiles = -1;            // refuses connections after this many files
     uint16_t listenPort = 0;             // 0: a port of the system's choosing
 };
@@ -29,6 +32,7 @@ struct TcpFile {
     std::vector<uint8_t> header;
     std::vector<uint8_t> data;  // the blocks, padding included
     bool completed = false;     // every announced block arrived
+    bool leftBeforeFinal = false;  // the tool shut the connection before the final answer
 };
 
 class TcpUnit {

@@ -319,12 +319,18 @@ std::vector<uint8_t> UnitSimulator::StoredStream() const {
 bool UnitSimulator::WaitQuiet(int quietMs, int maxMs) const {
     auto end = Clock::now() + std::chrono::milliseconds(maxMs);
     for (;;) {
+        // In this order: nothing waits on the unit's side of the line (a poll of the master
+        // side also pushes through what the kernel still holds on its way), no byte read is
+        // still being taken, and the line has been quiet since the last one taken.
+        pollfd p{m_master, POLLIN, 0};
+        const bool unread = m_master >= 0 && ::poll(&p, 1, 0) == 1 && (p.revents & POLLIN);
+        const bool taking = m_taking.load();
         Clock::time_point last;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             last = m_lastActivity;
         }
-        if (Clock::now() - last >= std::chrono::milliseconds(quietMs)) return true;
+        if (!unread && !taking && Clock::now() - last >= std::chrono::milliseconds(quietMs)) return true;
         if (Clock::now() >= end) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -354,8 +360,12 @@ void UnitSimulator::Run() {
         pollfd p{m_master, POLLIN, 0};
         int rc = ::poll(&p, 1, 20);
         if (rc <= 0) continue;
+        // Set before the read, cleared once every byte read is taken: WaitQuiet sees
+        // either the bytes unread or the unit taking them.
+        m_taking = true;
         ssize_t n = ::read(m_master, buffer, sizeof buffer);
         if (n <= 0) {
+            m_taking = false;
             // No reader on the slave side gives EIO on some kernels; wait and go on.
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
             continue;
@@ -376,6 +386,7 @@ void UnitSimulator::Run() {
             }
             Hear(buffer[i]);
         }
+        m_taking = false;
     }
 }
 

@@ -198,7 +198,8 @@ public:
     // project's Modbus RTU Master (101) on COM1 and DF1 Full Duplex (102) on COM2.
     static std::vector<uint8_t> DefaultDriverReport(uint8_t productCode);
 
-    // Waits (real time) until nothing has crossed the line for quietMs; false after maxMs.
+    // Waits (real time) until the unit has taken every byte the tool sent (nothing unread
+    // on its side) and nothing has crossed the line for quietMs; false after maxMs.
     bool WaitQuiet(int quietMs, int maxMs) const;
 
 private:
@@ -240,6 +241,7 @@ private:
     std::map<uint8_t, std::vector<ExchangeStep>> m_commandSteps;
     mutable std::mutex m_mutex;
     int m_master = -1;
+    std::atomic<bool> m_taking{false};  // bytes read from the line and not yet all heard
     int m_slave = -1;
     std::string m_slavePath;
     std::vector<std::string> m_links;
