@@ -251,6 +251,8 @@ int CEthernetDownload::SendFileTcp(const std::string& path, uint8_t kind) {
     for (uint32_t i = 0; i < blocks; ++i) {
         std::fill(block.begin(), block.end(), 0xFF);
         const size_t from = g_nDownloadOffset;
+        // An offset left past the file by an earlier send is no block of this file.
+        if (from >= data.size()) return 7;
         const size_t n = std::min<size_t>(g_nEthBlockSize, data.size() - from);
         std::copy(data.begin() + long(from), data.begin() + long(from + n), block.begin());
         if (!socket.Send(block.data(), block.size())) {

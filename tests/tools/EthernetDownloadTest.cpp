@@ -164,6 +164,9 @@ TEST_F(EthernetDownloadTest, TheUnitsAnswersAreReadAsAStreamAndOnlyTheFinalAnswe
         EXPECT_NE(download.Run("QVX-ENET", address, uint16_t(unit.Port())), 0);
         g_nDownloadOffset = 0;  // as the firmware step starts a file
         EXPECT_EQ(download.SendFileTcp(tree.Path() + "QVX-ENET/Firmware/FW0410.abs", 0), 8);
+        // Sent again without the step's reset, the offset stands past the file: a failed
+        // send, not a read past its end.
+        EXPECT_EQ(download.SendFileTcp(tree.Path() + "QVX-ENET/Firmware/FW0410.abs", 0), 7);
     }
 }
 
