@@ -307,6 +307,18 @@ int CMainFrame::FrameHeight() const {
     return h > 0 ? h : 700;
 }
 
+void CMainFrame::LayProjectRows(int blocks, int com1, int com2) {
+    // Each row keeps a header and a line of its list while the window has room for that;
+    // the person drags the bars between them.
+    constexpr int kLeast = 40;
+    ui::Splitter& s = GetSplitter();
+    s.SetRowInfo(0, std::max(blocks, 1), kLeast);
+    s.SetRowInfo(1, std::max(com1, 1), kLeast);
+    s.SetRowInfo(2, std::max(com2, 1), kLeast);
+    s.ShareRows();
+    s.RecalcLayout();
+}
+
 CInputView* CMainFrame::Com1View() const {
     return dynamic_cast<CInputView*>(const_cast<CMainFrame*>(this)->GetSplitter().GetPane(0, 0));
 }
@@ -593,9 +605,7 @@ int CMainFrame::CheckDriverPair() {
     const int paneRow = std::max(FrameHeight() / 6 + 10, 10);
     s.SetColumnInfo(0, 0, 0);
     s.SetColumnInfo(1, std::max(FrameWidth() / 6, 10), 10);
-    s.SetRowInfo(0, std::max(FrameHeight() - 2 * paneRow, 10), 10);
-    s.SetRowInfo(1, paneRow, 10);
-    s.RecalcLayout();
+    LayProjectRows(std::max(FrameHeight() - 2 * paneRow, 10), paneRow, paneRow);
     m_wndToolBar->ShowWindow(false);
     m_wndProjectToolBar->ShowWindow(true);
     RecalcLayout();
@@ -914,10 +924,7 @@ void CMainFrame::RestoreMenuAfterTransfer() {
     s.CreateView(0, 0, std::make_unique<CQuorvexView>());
     s.SetColumnInfo(0, 0, 0);
     s.SetColumnInfo(1, std::max(FrameWidth() / 6, 10), 10);
-    s.SetRowInfo(0, std::max(FrameHeight() - 220, 10), 10);  // room for the two panes below
-    s.SetRowInfo(1, 120, 10);
-    s.SetRowInfo(2, 100, 10);
-    s.RecalcLayout();
+    LayProjectRows(std::max(FrameHeight() - 220, 10), 120, 100);  // room for the two panes below
     SetFrameMenu(m_menuProject);
     m_wndToolBar->ShowWindow(false);
     m_wndProjectToolBar->ShowWindow(true);
@@ -1101,10 +1108,7 @@ void CMainFrame::LoadProjectFile(std::string path) {
     view->ShowProject();
     sp.CreateView(0, 0, std::make_unique<CQuorvexView>());
     sp.SetColumnInfo(0, 0, 0);
-    sp.SetRowInfo(0, w + 50, 0);
-    sp.SetRowInfo(1, w / 2 + 20, 0);
-    sp.SetRowInfo(2, w / 2, 0);
-    sp.RecalcLayout();
+    LayProjectRows(w + 50, w / 2 + 20, w / 2);
 
     SetFrameMenu(m_menuProject);
     m_wndToolBar->ShowWindow(false);

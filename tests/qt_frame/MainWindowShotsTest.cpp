@@ -597,6 +597,100 @@ TEST(MainWindowHelp, F1InDialogsWithoutAHandlerOfTheirOwnShowsTheCurrentTopic) {
     ui::SetBackend(nullptr);
 }
 
+// The pane a control of a view is drawn in, in the main window's coordinates; empty when
+// it does not show.
+QRect PaneShown(QMainWindow* window, const ui::Control& control) {
+    QWidget* w = WidgetOf(window, &control);
+    if (!w || !w->parentWidget()) return QRect();
+    QWidget* pane = w->parentWidget();
+    if (!pane->isVisible() || pane->visibleRegion().isEmpty()) return QRect();
+    return QRect(pane->mapTo(window, QPoint(0, 0)), pane->size());
+}
+
+// Drags with the left button from one point of the main window to another, as X delivers it.
+void Drag(QMainWindow* window, QPoint from, QPoint to) {
+    QWindow* handle = window->windowHandle();
+    QTest::mousePress(handle, Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 4; ++step) QTest::mouseMove(handle, from + (to - from) * step / 4);
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, to);
+    QApplication::processEvents();
+}
+
+// The block list and both internal-database panes show at every size the window takes,
+// the bars between them drag, and the sizes dragged to are kept in proportion.
+TEST(MainWindow, EveryPaneOfTheProjectLevelShowsAtEverySizeAndTheBarsBetweenThemDrag) {
+    testsupport::SampleTree tree;
+    qtbind::QtBackend backend;
+    backend.SetAutoClose(true);
+    ui::SetBackend(&backend);
+    const std::string dir = std::string(QUORVEX_SHOT_DIR);
+    QDir().mkpath(QString::fromStdString(dir));
+    {
+        CMainFrame frame;
+        QMainWindow* window = nullptr;
+        ASSERT_NO_FATAL_FAILURE(OpenAtProductLevel(frame, window));
+        auto* products = dynamic_cast<CInputView2*>(frame.GetSplitter().GetPane(0, 0));
+        ASSERT_NE(products, nullptr);
+        ASSERT_TRUE(products->Tree()->UserSelect(Find(*products->Tree(), "QVX-S7")));
+        QApplication::processEvents();
+        ASSERT_NO_FATAL_FAILURE(PickProtocols(frame));
+        ASSERT_TRUE(KeysAt(window));
+        Press(window, QKeyCombination(Qt::ControlModifier, Qt::Key_R));  // Configure Project
+        ASSERT_NE(g_pNewBlockExView, nullptr);
+        ASSERT_NE(g_pDBView1, nullptr);
+        ASSERT_NE(g_pDBView2, nullptr);
+        const ui::Control* lists[3] = {&g_pNewBlockExView->GetListCtrl(), &g_pDBView1->List(), &g_pDBView2->List()};
+        const char* names[3] = {"block list", "COM1 pane", "COM2 pane"};
+        auto shown = [&](int i) { return PaneShown(window, *lists[i]); };
+        auto resize = [&](int w, int h) {
+            window->showNormal();
+            window->resize(w, h);
+            QTest::qWaitFor([&] { return window->size() == QSize(w, h); }, 3000);
+            Settle();
+        };
+        const QSize sizes[] = {{1024, 700}, {700, 450}, {560, 360}};
+        for (const QSize& size : sizes) {
+            SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
+            resize(size.width(), size.height());
+            EXPECT_EQ(window->size(), size);
+            const std::string shot =
+                dir + "/4-project-level-" + std::to_string(size.width()) + "x" + std::to_string(size.height()) + ".png";
+            ASSERT_TRUE(backend.GrabFrame(frame, shot));
+            const QRect area(window->centralWidget()->mapTo(window, QPoint(0, 0)), window->centralWidget()->size());
+            for (int i = 0; i < 3; ++i) {
+                const QRect pane = shown(i);
+                EXPECT_FALSE(pane.isEmpty()) << names[i];
+                EXPECT_TRUE(area.contains(pane)) << names[i];
+                EXPECT_GE(pane.height(), 40) << names[i];  // a header and a line of its list
+            }
+            // One above the other, nothing covering another.
+            EXPECT_LT(shown(0).bottom(), shown(1).top());
+            EXPECT_LT(shown(1).bottom(), shown(2).top());
+        }
+        // The bars between the rows drag: 20 pixels up from the middle of each bar.
+        resize(700, 450);
+        for (int above : {1, 0}) {
+            SCOPED_TRACE(std::string("the bar below the ") + names[above]);
+            const QRect upper = shown(above), lower = shown(above + 1);
+            ASSERT_FALSE(upper.isEmpty() || lower.isEmpty());
+            const QPoint grip((upper.left() + upper.right()) / 2, (upper.bottom() + lower.top()) / 2);
+            Drag(window, grip, grip - QPoint(0, 20));
+            EXPECT_EQ(shown(above).height(), upper.height() - 20);
+            EXPECT_EQ(shown(above + 1).height(), lower.height() + 20);
+            EXPECT_EQ(shown(above + 1).bottom(), lower.bottom());
+        }
+        // The sizes dragged to hold their proportions in a larger window.
+        const double com2Share = double(shown(2).height()) / shown(0).height();
+        resize(1024, 700);
+        for (int i = 0; i < 3; ++i) EXPECT_FALSE(shown(i).isEmpty()) << names[i];
+        EXPECT_NEAR(double(shown(2).height()) / shown(0).height(), com2Share, 0.05);
+        ASSERT_TRUE(backend.GrabFrame(frame, dir + "/5-project-level-dragged.png"));
+        frame.DestroyWindow();
+    }
+    g_PlcRegisterTables.ResetProject();
+    ui::SetBackend(nullptr);
+}
+
 // While the splash stands, the main window behind it shows nothing of a later screen: no
 // internal-database pane (their header rows and "No Internal Database ..." texts) before
 // the project level.
