@@ -418,7 +418,9 @@ bool Frame::UserCommand(int id) {
         item && (item->flags & (MF_GRAYED | MF_DISABLED)))
         return false;
     if (!QueryCommand(id).IsEnabled()) return false;
-    if (!EndCellEditors(nullptr)) return false;
+    // Help opens over whatever an open editor holds and leaves it as typed; every other
+    // command stores it first, and a refused value ends the command.
+    if (id != ID_HELP && id != ID_HELP_INDEX && !EndCellEditors(nullptr)) return false;
     return OnCommand(id);
 }
 

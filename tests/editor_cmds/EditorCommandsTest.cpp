@@ -722,6 +722,72 @@ TEST_F(Commands, ProjectInformationAndHelp) {
     EXPECT_NE(pages[1].find("download.htm"), std::string::npos);
 }
 
+// Help (F1 in the editor, or Help Topics) over an editor left open in a block cell or an
+// internal-database pane: the page opens, the editor stays open with what was typed, and
+// nothing is stored, refused or marked modified.
+TEST_F(Commands, HelpOpensOverWhatIsTypedInAnOpenEditorAndChangesNothing) {
+    MakeBlocks(1);
+    ui.AnswerFileDialog(ProjectPath("help.prj"));
+    ASSERT_TRUE(Run(ID_FILE_SAVE_PROJECT));
+    ASSERT_FALSE(g_pDBView1->GetRows().empty());
+    std::vector<std::string> pages;
+    SetHelpOpenerForTests([&](const std::string& page) {
+        pages.push_back(page);
+        return true;
+    });
+    enum How { kF1InTheEditor, kF1ForTheScreen, kHelpTopics };
+    const char* hows[] = {", F1", ", F1 for the screen", ", Help Topics"};
+    const struct {
+        bool blockCell;  // else the COM1 pane's Fail Value
+        const char* typed;
+        How how;
+    } cases[] = {
+        {true, "H99999", kF1InTheEditor}, {true, "H99999", kF1ForTheScreen}, {true, "H99999", kHelpTopics},
+        {true, "H0002", kF1InTheEditor},  {true, "H0002", kHelpTopics},      {false, "99999", kF1InTheEditor},
+        {false, "99999", kF1ForTheScreen}, {false, "99999", kHelpTopics},    {false, "4321", kF1InTheEditor},
+        {false, "4321", kF1ForTheScreen}, {false, "4321", kHelpTopics},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.blockCell ? "block cell " : "Fail Value ") + c.typed + hows[c.how]);
+        ui.ClearRecords();
+        pages.clear();
+        ui::Control* edit = nullptr;
+        if (c.blockCell) {
+            ASSERT_TRUE(List().UserClickCell(0, kColSourceAddr));
+            edit = View().GetDlgItem(IDC_NEW_CELL_EDIT);
+        } else {
+            ASSERT_TRUE(g_pDBView1->List().UserClickCell(0, kIdbColFailValue));
+            edit = g_pDBView1->EditCellEditor().Control();
+        }
+        ASSERT_NE(edit, nullptr);
+        ASSERT_TRUE(edit->UserType(c.typed));
+        g_bProjectModified = 0;  // a block cell's editor marks it when it opens
+        if (c.how == kF1InTheEditor) edit->UserKey(ui::VK_F1);
+        else if (c.how == kF1ForTheScreen) frame->UserHelp();
+        else EXPECT_TRUE(Run(ID_HELP));
+        EXPECT_EQ(pages.size(), 1u);
+        EXPECT_TRUE(ui.MessageBoxes().empty()) << LastBox();
+        EXPECT_EQ(g_bProjectModified, 0);
+        if (c.blockCell) {
+            ASSERT_EQ(View().GetDlgItem(IDC_NEW_CELL_EDIT), edit);
+            EXPECT_EQ(Cell(0, kColSourceAddr), "H0001");
+        } else {
+            EXPECT_TRUE(g_pDBView1->EditCellEditor().IsOpen());
+            EXPECT_EQ(g_pDBView1->GetRows()[0][kIdbColFailValue], "65535");
+        }
+        EXPECT_EQ(edit->GetWindowText(), c.typed);
+        // The value as it was, entered, for the next case.
+        ASSERT_TRUE(edit->UserType(c.blockCell ? "H0001" : "65535"));
+        edit->UserKey(ui::VK_RETURN);
+    }
+    SetHelpOpenerForTests(nullptr);
+    // Another command stores the open editor first, and a refusal ends it there.
+    ASSERT_TRUE(g_pDBView1->List().UserClickCell(0, kIdbColFailValue));
+    ASSERT_TRUE(g_pDBView1->EditCellEditor().Control()->UserType("4321"));
+    ASSERT_TRUE(Run(ID_FILE_SAVE_PROJECT));
+    EXPECT_EQ(g_pDBView1->GetRows()[0][kIdbColFailValue], "4321");
+}
+
 TEST_F(Commands, RunKorvoSavesFirstAndStartsOnlyAnUnchangedProject) {
     g_bCanRunKorvo = 1;
     MakeBlocks(1);

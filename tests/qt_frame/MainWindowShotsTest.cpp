@@ -11,6 +11,7 @@
 #include <QMainWindow>
 #include <QScreen>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QMenu>
 #include <QStatusBar>
 #include <QTest>
@@ -32,6 +33,9 @@
 #include "qt/QtWindows.h"
 #include "app/MainFrame.h"
 #include "model/RunTimeState.h"
+#include "model/BlockRows.h"
+#include "projectfiles/ProjectIdb.h"
+#include "res/EditorResource.h"
 #include "editor/NewBlockExView.h"
 #include "plc/PlcRegisterTables.h"
 #include "qt/QtBackend.h"
@@ -454,6 +458,98 @@ TEST(MainWindowHelp, F1EverywhereHelpFromADialogInFrontAndTheCallersTopicBack) {
         g_szHelpTopic = "protocols.htm";
         EXPECT_EQ(F1On(window, older->GetListCtrl()), "blockoverview.htm");
         EXPECT_TRUE(frame.QueryCommand(ID_ETHERNET_DOWNLOAD).IsEnabled());  // the older list leaves it to the frame
+        backend.SetAutoClose(true);
+        frame.DestroyWindow();
+    }
+    g_PlcRegisterTables.ResetProject();
+    ui::SetBackend(nullptr);
+}
+
+// F1 (to the top-level window, as X delivers it) and Help Topics over an editor left open in
+// a block cell or an internal-database pane's Fail Value: the help opens, no message, the
+// editor stays open with what was typed; nothing is stored and the project not marked.
+TEST(MainWindowHelp, F1AndHelpTopicsOverAnOpenEditorLeaveWhatIsTyped) {
+    testsupport::SampleTree tree;
+    qtbind::QtBackend backend;
+    backend.SetAutoClose(true);
+    std::vector<std::string> boxes;
+    backend.SetMessageBoxHook([&](const std::string& text, const std::string&, unsigned) {
+        boxes.push_back(text);
+        return ui::IDOK;
+    });
+    ui::SetBackend(&backend);
+    {
+        CMainFrame frame;
+        QMainWindow* window = nullptr;
+        ASSERT_NO_FATAL_FAILURE(OpenAtProductLevel(frame, window));
+        backend.SetAutoClose(false);
+        auto* products = dynamic_cast<CInputView2*>(frame.GetSplitter().GetPane(0, 0));
+        ASSERT_NE(products, nullptr);
+        ASSERT_TRUE(products->Tree()->UserSelect(Find(*products->Tree(), "QVX-S7")));
+        QApplication::processEvents();
+        ASSERT_NO_FATAL_FAILURE(PickProtocols(frame));
+        ASSERT_TRUE(frame.UserCommand(ID_CONFIGURE_PROJECT));
+        QApplication::processEvents();
+        ASSERT_NE(g_pNewBlockExView, nullptr);
+        if (g_pDBView1->List().GetItemCount() == 0) g_pDBView1->AddRow("1", "H1", 2);
+        QApplication::processEvents();
+        QAction* helpTopics = nullptr;
+        for (QAction* a : window->findChildren<QAction*>())
+            if (a->data().toInt() == ID_HELP && qobject_cast<QMenu*>(a->parent())) helpTopics = a;
+        ASSERT_NE(helpTopics, nullptr);
+        const struct {
+            bool blockCell;  // else the COM1 pane's Fail Value
+            const char* typed;
+        } cases[] = {{true, "H99999"}, {false, "99999"}, {false, "4321"}};
+        for (const bool f1 : {true, false})
+            for (const auto& c : cases) {
+                SCOPED_TRACE(std::string(c.typed) + (f1 ? ", F1" : ", Help Topics"));
+                ui::ListView& list = c.blockCell ? g_pNewBlockExView->GetListCtrl() : g_pDBView1->List();
+                ui::Window& owner = c.blockCell ? static_cast<ui::Window&>(*g_pNewBlockExView)
+                                                : static_cast<ui::Window&>(*g_pDBView1);
+                const int col = c.blockCell ? int(kColSourceAddr) : int(kIdbColFailValue);
+                auto stored = [&] {
+                    return c.blockCell ? g_pNewBlockExView->GetCellText(0, col) : g_pDBView1->GetRows()[0][size_t(col)];
+                };
+                const std::string before = stored();
+                auto* table = qobject_cast<QAbstractItemView*>(WidgetOf(window, &list));
+                ASSERT_NE(table, nullptr);
+                table->scrollTo(table->model()->index(0, col));  // the Fail Value is the last column
+                QApplication::processEvents();
+                const QPoint cell = table->viewport()->mapTo(window, table->visualRect(table->model()->index(0, col)).center());
+                QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, cell);
+                QApplication::processEvents();
+                ui::Control* edit = owner.GetDlgItem(c.blockCell ? IDC_NEW_CELL_EDIT : IDC_IDB_CELL_EDIT);
+                ASSERT_NE(edit, nullptr);
+                auto* line = qobject_cast<QLineEdit*>(WidgetOf(window, edit));
+                ASSERT_NE(line, nullptr);
+                line->setFocus();
+                line->selectAll();
+                QTest::keyClicks(line, c.typed);
+                QApplication::processEvents();
+                g_bProjectModified = 0;  // a block cell's editor marks it when it opens
+                boxes.clear();
+                if (QTextBrowser* topic = HelpPane("helpBrowser")) topic->window()->close();
+                if (f1) QTest::keyClick(window->windowHandle(), Qt::Key_F1);
+                else helpTopics->trigger();
+                QApplication::processEvents();
+                EXPECT_FALSE(ShownHelp().empty());
+                EXPECT_EQ(boxes, std::vector<std::string>{});
+                EXPECT_EQ(g_bProjectModified, 0);
+                EXPECT_EQ(stored(), before);
+                ASSERT_EQ(owner.GetDlgItem(c.blockCell ? IDC_NEW_CELL_EDIT : IDC_IDB_CELL_EDIT), edit);
+                EXPECT_TRUE(line->isVisible());
+                EXPECT_EQ(line->text().toStdString(), c.typed);
+                // What was there, entered, for the next case.
+                if (QTextBrowser* topic = HelpPane("helpBrowser")) topic->window()->close();
+                window->activateWindow();
+                KeysAt(window);
+                line->setFocus();
+                line->setText(QString::fromStdString(before));
+                edit->SetWindowText(before);
+                edit->UserKey(ui::VK_RETURN);
+                QApplication::processEvents();
+            }
         backend.SetAutoClose(true);
         frame.DestroyWindow();
     }
