@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QImage>
 #include <QMainWindow>
 #include <QScreen>
@@ -465,6 +466,26 @@ TEST(MainWindowHelp, F1EverywhereHelpFromADialogInFrontAndTheCallersTopicBack) {
     ui::SetBackend(nullptr);
 }
 
+// F1 in the file chooser a command opens (to the chooser's window, as X delivers it): the
+// page the help window then shows; the chooser is then cancelled.
+std::string F1InChooser(ui::Frame& frame, int command) {
+    std::string help = "no chooser";
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
+        auto* fd = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!fd || !fd->windowHandle() || !fd->isVisible()) return;
+        poll.stop();
+        if (HelpPane("helpBrowser")) HelpPane("helpBrowser")->window()->close();
+        QTest::keyClick(fd->windowHandle(), Qt::Key_F1);
+        QApplication::processEvents();
+        help = ShownHelp();
+        fd->reject();
+    });
+    poll.start(20);
+    frame.UserCommand(command);
+    return help;
+}
+
 // F1 (to the top-level window, as X delivers it) and Help Topics over an editor left open in
 // a block cell or an internal-database pane's Fail Value: the help opens, no message, the
 // editor stays open with what was typed; nothing is stored and the project not marked.
@@ -487,10 +508,14 @@ TEST(MainWindowHelp, F1AndHelpTopicsOverAnOpenEditorLeaveWhatIsTyped) {
         ASSERT_NE(products, nullptr);
         ASSERT_TRUE(products->Tree()->UserSelect(Find(*products->Tree(), "QVX-S7")));
         QApplication::processEvents();
-        ASSERT_NO_FATAL_FAILURE(PickProtocols(frame));
+        ASSERT_NO_FATAL_FAILURE(PickProtocols(frame, "DF1 Full Duplex"));
         ASSERT_TRUE(frame.UserCommand(ID_CONFIGURE_PROJECT));
         QApplication::processEvents();
         ASSERT_NE(g_pNewBlockExView, nullptr);
+        // A whole block: Save As asks for a file.
+        const char* block[] = {"", "1", "Modbus RTU Master", "1", "H0001", "DF1 Full Duplex", "2", "N7:0", "5", "", ""};
+        for (int col = 1; col < 11; ++col)
+            if (col != kColControlBit) g_pNewBlockExView->SetCellText(0, col, block[col]);
         if (g_pDBView1->List().GetItemCount() == 0) g_pDBView1->AddRow("1", "H1", 2);
         QApplication::processEvents();
         QAction* helpTopics = nullptr;
@@ -550,6 +575,8 @@ TEST(MainWindowHelp, F1AndHelpTopicsOverAnOpenEditorLeaveWhatIsTyped) {
                 edit->UserKey(ui::VK_RETURN);
                 QApplication::processEvents();
             }
+        // F1 in the Save As chooser: the block list's help.
+        EXPECT_EQ(F1InChooser(frame, ID_FILE_SAVE_PROJECT_AS), "blockoverview.htm");
         backend.SetAutoClose(true);
         frame.DestroyWindow();
     }
@@ -594,6 +621,8 @@ TEST(MainWindowHelp, F1InDialogsWithoutAHandlerOfTheirOwnShowsTheCurrentTopic) {
             QApplication::processEvents();
         };
 
+        // F1 in a file chooser: the help of the screen that asked for the file.
+        EXPECT_EQ(F1InChooser(frame, ID_OPEN_PROJECT), "products.htm");
         // Ethernet Download, at the product level.
         ASSERT_TRUE(frame.UserCommand(ID_ETHERNET_DOWNLOAD));
         // Recipes, Default Communication Registers, PLC Advance Setting and Extended Setup
