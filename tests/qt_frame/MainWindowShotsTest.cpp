@@ -660,7 +660,23 @@ TEST(MainWindowHelp, F1InDialogsWithoutAHandlerOfTheirOwnShowsTheCurrentTopic) {
         QApplication::processEvents();
         ASSERT_NO_FATAL_FAILURE(pick("QVX-ENET"));
         ASSERT_NO_FATAL_FAILURE(PickProtocols(frame, "Ethernet IP"));
+        // Its Exit shows one underlined letter, x, and Alt+X (to its window) closes it.
+        QString exitText;
+        bool altXCloses = false;
+        nested = [&](ui::Dialog& d) {
+            QWidget* dialog = QApplication::activeModalWidget();
+            for (QPushButton* b : dialog->findChildren<QPushButton*>())
+                if (b->text().remove(QLatin1Char('&')) == QStringLiteral("Exit")) exitText = b->text();
+            if (HelpPane("helpBrowser")) HelpPane("helpBrowser")->window()->close();  // the F1 just asked
+            dialog->activateWindow();
+            EXPECT_TRUE(KeysAt(dialog));
+            QTest::keyClick(dialog->windowHandle(), Qt::Key_X, Qt::AltModifier);
+            altXCloses = QTest::qWaitFor([&d] { return !d.IsLive(); }, 2000);  // the button's click is animated
+        };
         ASSERT_TRUE(frame.UserCommand(ID_CONFIGURE_PROJECT));
+        nested = nullptr;
+        EXPECT_EQ(exitText, QStringLiteral("E&xit"));
+        EXPECT_TRUE(altXCloses);
         QApplication::processEvents();
         // The three-port product's Communication Setting sheet and its Download dialog.
         frame.CloseToProductLevel();
