@@ -858,6 +858,9 @@ void CMainFrame::ResetToUntitled() {
     if (com2WasCan) {
         g_bCom2IsCAN = 2;
         t.g_strPlc1DriverId = t.g_strPlc2DriverId = "0";
+        // The COM2 pane then finds "0" among none of the product's CAN drivers and shows the
+        // register headings; it needs their list, which the editor's start empties after an open.
+        if (g_arrCanDrivers.empty()) g_arrCanDrivers = deffiles::ReadCanDrivers(g_szProductNameCopy);
     }
     ReinitCom2Pane();
 }

@@ -598,6 +598,39 @@ TEST_F(Commands, CloseOfANewProjectAnsweredCancelNoAndYes) {
     EXPECT_EQ(platform::ListDirectory(ProjectPath("")), files);
 }
 
+// A project whose COM2 side is a CAN bus (QVX-300, J1939 Node), closed: the COM2 pane shows
+// the register headings again, at the product level and behind the next project. Also when
+// the product's list of CAN drivers is not at hand, as after such a project was opened from
+// its file (the editor's start empties the list the file's reader filled).
+TEST_F(Commands, AfterACanProjectIsClosedTheCom2PaneShowsTheRegisterHeadings) {
+    const struct {
+        bool listAtHand;
+        const char* product;
+        const char* plc2;
+    } nexts[] = {{true, "QVX-S7", kPlc2},
+                 {false, "QVX-S7", kPlc2},
+                 {false, "QVX-ENET2", "HTTP Data Server"}};
+    for (const auto& next : nexts) {
+        SCOPED_TRACE(std::string(next.product) + (next.listAtHand ? "" : ", after an open"));
+        RestartOn("QVX-300", "J1939 Node", "%d");
+        ASSERT_NE(g_pDBView2, nullptr);
+        ASSERT_EQ(g_pDBView2->List().GetColumnHeading(1), "Ext.Device-ID");
+        if (!next.listAtHand) g_arrCanDrivers.clear();
+        g_bProjectModified = 0;
+        ASSERT_TRUE(Run(ID_FILE_CLOSE_PROJECT));
+        ASSERT_EQ(g_pNewBlockExView, nullptr);
+        ASSERT_NE(g_pDBView2, nullptr);
+        EXPECT_EQ(g_pDBView2->List().GetColumnHeading(1), "Node Address");
+        EXPECT_EQ(g_pDBView2->List().GetColumnHeading(2), "Starting Address");
+        m_product = next.product;
+        Configure(next.plc2);
+        ASSERT_NE(g_pDBView2, nullptr);
+        EXPECT_EQ(g_bCom2IsCAN, 0);
+        EXPECT_EQ(g_pDBView2->List().GetColumnHeading(1), "Node Address");
+        EXPECT_EQ(g_pDBView2->List().GetColumnHeading(5), "Scaling Factor");
+    }
+}
+
 TEST_F(Commands, CloseOfASavedProjectAsksAgainAndWritesItsOwnFile) {
     MakeBlocks(2);
     ui.AnswerFileDialog(ProjectPath("saved.prj"));
