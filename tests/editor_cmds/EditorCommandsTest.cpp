@@ -907,7 +907,8 @@ TEST_F(Commands, AProjectMadeSavedClosedAndReopenedFromTheRecentList) {
     const BlockRows back = View().GetBlockRows();
     ASSERT_EQ(back.size(), rows.size());
     for (size_t r = 0; r < rows.size(); ++r)
-        for (int c : {kColSourcePlc, kColSourceId, kColSourceAddr, kColDestPlc, kColDestId, kColDestAddr, kColComment})
+        for (int c : {kColWords, kColSourcePlc, kColSourceId, kColSourceAddr, kColDestPlc, kColDestId, kColDestAddr,
+                      kColComment})
             EXPECT_EQ(back[r][size_t(c)], rows[r][size_t(c)]) << r << "," << c;
     EXPECT_EQ(g_pDBView1->GetRows(), pane1);
     EXPECT_EQ(g_pDBView2->GetRows(), pane2);
