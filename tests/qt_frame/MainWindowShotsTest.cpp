@@ -525,6 +525,7 @@ TEST(MainWindow, AfterACanProjectIsClosedTheCom2PaneShowsTheRegisterHeadings) {
         frame.DestroyWindow();
     }
     g_PlcRegisterTables.ResetProject();
+    g_nStartScreen = g_nMainScreen = 0;  // the next frame's tests wait for their own splash
     ui::SetBackend(nullptr);
 }
 
