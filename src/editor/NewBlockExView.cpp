@@ -325,14 +325,7 @@ BlockRows CNewBlockExView::GetBlockRows() const { return g_BlockListRows; }
 void CNewBlockExView::ShowProjectRows() {
     // A word count comes from the file with the zeros that fill its field ("00010"): it
     // shows as it was typed ("10"), as an uploaded one does.
-    for (BlockRow& row : g_BlockListRows) {
-        std::string& words = row[kColWords];
-        const bool digits = !words.empty() && words.find_first_not_of("0123456789") == std::string::npos;
-        if (digits && words.size() > 1) {
-            const size_t first = std::min(words.find_first_not_of('0'), words.size() - 1);
-            words.erase(0, first);
-        }
-    }
+    for (BlockRow& row : g_BlockListRows) blockview::ShowWordCountAsTyped(row[kColWords]);
     ui::ListView& list = GetListCtrl();
     list.BindTexts(list.GetTextStore());
     for (int r = 0; r < list.GetItemCount(); ++r) list.SetRowCheck(r, true);
