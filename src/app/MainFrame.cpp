@@ -476,7 +476,9 @@ void CMainFrame::GoToProductLevel() {
     products->OnInitialUpdate();
     s.CreateView(0, 1, std::make_unique<CInputView2>(), FrameWidth(), FrameHeight());
     s.SetColumnInfo(0, FrameWidth(), 10);
-    s.SetRowInfo(0, FrameHeight(), 10);
+    // The product list takes the whole height whatever size the window takes later: no
+    // pane of the project level shows below it.
+    s.SetRowInfo(0, std::numeric_limits<int>::max() / 2, 10);
     s.RecalcLayout();
     SetActiveView(products);
     m_wndToolBar->SetSizes(67, 41, 30, 20);
@@ -528,8 +530,8 @@ void CMainFrame::GoToProtocolLevel() {
         com2->OnInitialUpdate();
         s.SetColumnInfo(0, FrameWidth() / 2, 10);
         s.SetColumnInfo(1, FrameWidth() / 2, 10);
-        s.SetRowInfo(0, FrameHeight() + 100, 10);
-        s.SetRowInfo(1, FrameHeight() + 100, 10);
+        s.SetRowInfo(0, std::numeric_limits<int>::max() / 2, 10);  // the whole height, at every size
+        s.SetRowInfo(1, std::numeric_limits<int>::max() / 2, 10);
         s.RecalcLayout();
     }
     if (ui::Menu* file = GetMenu() ? GetMenu()->GetSubMenu(0) : nullptr) {

@@ -889,6 +889,19 @@ TEST(MainWindow, EveryPaneOfTheProjectLevelShowsAtEverySizeAndTheBarsBetweenThem
         for (int i = 0; i < 3; ++i) EXPECT_FALSE(shown(i).isEmpty()) << names[i];
         EXPECT_NEAR(double(shown(2).height()) / shown(0).height(), com2Share, 0.05);
         ASSERT_TRUE(backend.GrabFrame(frame, dir + "/5-project-level-dragged.png"));
+        // Closed in a small window: at the product level and the protocol level no pane of
+        // the project level shows when the window grows.
+        resize(700, 450);
+        frame.CloseToProductLevel();
+        QApplication::processEvents();
+        resize(1024, 700);
+        EXPECT_TRUE(shown(1).isEmpty() && shown(2).isEmpty()) << "product level";
+        resize(700, 450);
+        ASSERT_TRUE(products = dynamic_cast<CInputView2*>(frame.GetSplitter().GetPane(0, 0)));
+        ASSERT_TRUE(products->Tree()->UserSelect(Find(*products->Tree(), "QVX-S7")));
+        QApplication::processEvents();
+        resize(1024, 700);
+        EXPECT_TRUE(shown(1).isEmpty() && shown(2).isEmpty()) << "protocol level";
         frame.DestroyWindow();
     }
     g_PlcRegisterTables.ResetProject();
