@@ -23,6 +23,8 @@
 #include "model/ExtendedTables.h"
 #include "editor/BlockExView.h"
 #include "editor/NewBlockExView.h"
+#include "editor/BlockViewShared.h"
+#include "model/BlockRows.h"
 #include "plc/DefinitionFiles.h"
 #include "plc/OpenProjectReset.h"
 #include "plc/PlcRegisterTables.h"
@@ -1108,6 +1110,9 @@ void CMainFrame::LoadProjectFile(std::string path) {
     // The panes of the project level, with the block list showing the opened rows.
     ui::Splitter& sp = GetSplitter();
     const int w = FrameWidth() / 4;
+    // A word count comes from the file with the zeros that fill its field ("00010"): it
+    // shows as typed ("10"), as an uploaded one does.
+    for (BlockRow& row : g_BlockListRows) blockview::ShowWordCountAsTyped(row[kColWords]);
     CNewBlockExView* view = static_cast<CNewBlockExView*>(sp.CreateView(0, 1, std::make_unique<CNewBlockExView>()));
     SetActiveView(view);
     view->ShowProject();

@@ -102,9 +102,7 @@ void CBlockExView::OnInitialUpdate() {
     InfoWindow();  // made hidden, shown with the first message
 
     if (g_bBlockExUntitled != 1) {
-        // An opened project: the list shows the rows the reader put in the model, the word
-        // counts as typed.
-        for (OlderBlockRow& row : g_OlderBlockListRows) blockview::ShowWordCountAsTyped(row[kOlderColWords]);
+        // An opened project: the list shows the rows the reader put in the model.
         g_bBlockExSlaveMode = ReadSlaveMode();
         m_nBlockCount = GetListCtrl().GetItemCount();
         g_nBlockEditRow = std::max(0, m_nBlockCount - 1);

@@ -323,9 +323,6 @@ int CNewBlockExView::RefreshIdbView2() {
 BlockRows CNewBlockExView::GetBlockRows() const { return g_BlockListRows; }
 
 void CNewBlockExView::ShowProjectRows() {
-    // A word count comes from the file with the zeros that fill its field ("00010"): it
-    // shows as it was typed ("10"), as an uploaded one does.
-    for (BlockRow& row : g_BlockListRows) blockview::ShowWordCountAsTyped(row[kColWords]);
     ui::ListView& list = GetListCtrl();
     list.BindTexts(list.GetTextStore());
     for (int r = 0; r < list.GetItemCount(); ++r) list.SetRowCheck(r, true);
