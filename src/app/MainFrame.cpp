@@ -23,6 +23,8 @@
 #include "model/ExtendedTables.h"
 #include "editor/BlockExView.h"
 #include "editor/NewBlockExView.h"
+#include "editor/BlockViewShared.h"
+#include "model/BlockRows.h"
 #include "plc/DefinitionFiles.h"
 #include "plc/OpenProjectReset.h"
 #include "plc/PlcRegisterTables.h"
@@ -308,6 +310,18 @@ int CMainFrame::FrameHeight() const {
     return h > 0 ? h : 700;
 }
 
+void CMainFrame::LayProjectRows(int blocks, int com1, int com2) {
+    // Each row keeps a header and a line of its list while the window has room for that;
+    // the person drags the bars between them.
+    constexpr int kLeast = 40;
+    ui::Splitter& s = GetSplitter();
+    s.SetRowInfo(0, std::max(blocks, 1), kLeast);
+    s.SetRowInfo(1, std::max(com1, 1), kLeast);
+    s.SetRowInfo(2, std::max(com2, 1), kLeast);
+    s.ShareRows();
+    s.RecalcLayout();
+}
+
 CInputView* CMainFrame::Com1View() const {
     return dynamic_cast<CInputView*>(const_cast<CMainFrame*>(this)->GetSplitter().GetPane(0, 0));
 }
@@ -478,7 +492,9 @@ void CMainFrame::GoToProductLevel() {
     products->OnInitialUpdate();
     s.CreateView(0, 1, std::make_unique<CInputView2>(), FrameWidth(), FrameHeight());
     s.SetColumnInfo(0, FrameWidth(), 10);
-    s.SetRowInfo(0, FrameHeight(), 10);
+    // The product list takes the whole height whatever size the window takes later: no
+    // pane of the project level shows below it.
+    s.SetRowInfo(0, std::numeric_limits<int>::max() / 2, 10);
     s.RecalcLayout();
     SetActiveView(products);
     m_wndToolBar->SetSizes(67, 41, 30, 20);
@@ -530,8 +546,8 @@ void CMainFrame::GoToProtocolLevel() {
         com2->OnInitialUpdate();
         s.SetColumnInfo(0, FrameWidth() / 2, 10);
         s.SetColumnInfo(1, FrameWidth() / 2, 10);
-        s.SetRowInfo(0, FrameHeight() + 100, 10);
-        s.SetRowInfo(1, FrameHeight() + 100, 10);
+        s.SetRowInfo(0, std::numeric_limits<int>::max() / 2, 10);  // the whole height, at every size
+        s.SetRowInfo(1, std::numeric_limits<int>::max() / 2, 10);
         s.RecalcLayout();
     }
     if (ui::Menu* file = GetMenu() ? GetMenu()->GetSubMenu(0) : nullptr) {
@@ -636,9 +652,7 @@ int CMainFrame::CheckDriverPair() {
     const int paneRow = std::max(FrameHeight() / 6 + 10, 10);
     s.SetColumnInfo(0, 0, 0);
     s.SetColumnInfo(1, std::max(FrameWidth() / 6, 10), 10);
-    s.SetRowInfo(0, std::max(FrameHeight() - 2 * paneRow, 10), 10);
-    s.SetRowInfo(1, paneRow, 10);
-    s.RecalcLayout();
+    LayProjectRows(std::max(FrameHeight() - 2 * paneRow, 10), paneRow, paneRow);
     m_wndToolBar->ShowWindow(false);
     m_wndProjectToolBar->ShowWindow(true);
     RecalcLayout();
@@ -893,6 +907,9 @@ void CMainFrame::ResetToUntitled() {
     if (com2WasCan) {
         g_bCom2IsCAN = 2;
         t.g_strPlc1DriverId = t.g_strPlc2DriverId = "0";
+        // The COM2 pane then finds "0" among none of the product's CAN drivers and shows the
+        // register headings; it needs their list, which the editor's start empties after an open.
+        if (g_arrCanDrivers.empty()) g_arrCanDrivers = deffiles::ReadCanDrivers(g_szProductNameCopy);
     }
     ReinitCom2Pane();
 }
@@ -959,10 +976,7 @@ void CMainFrame::RestoreMenuAfterTransfer() {
     s.CreateView(0, 0, std::make_unique<CQuorvexView>());
     s.SetColumnInfo(0, 0, 0);
     s.SetColumnInfo(1, std::max(FrameWidth() / 6, 10), 10);
-    s.SetRowInfo(0, std::max(FrameHeight() - 220, 10), 10);  // room for the two panes below
-    s.SetRowInfo(1, 120, 10);
-    s.SetRowInfo(2, 100, 10);
-    s.RecalcLayout();
+    LayProjectRows(std::max(FrameHeight() - 220, 10), 120, 100);  // room for the two panes below
     SetFrameMenu(m_menuProject);
     m_wndToolBar->ShowWindow(false);
     m_wndProjectToolBar->ShowWindow(true);
@@ -1151,15 +1165,15 @@ void CMainFrame::LoadProjectFile(std::string path) {
     // The panes of the project level, with the block list showing the opened rows.
     ui::Splitter& sp = GetSplitter();
     const int w = FrameWidth() / 4;
+    // A word count comes from the file with the zeros that fill its field ("00010"): it
+    // shows as typed ("10"), as an uploaded one does.
+    for (BlockRow& row : g_BlockListRows) blockview::ShowWordCountAsTyped(row[kColWords]);
     CNewBlockExView* view = static_cast<CNewBlockExView*>(sp.CreateView(0, 1, std::make_unique<CNewBlockExView>()));
     SetActiveView(view);
     view->ShowProject();
     sp.CreateView(0, 0, std::make_unique<CQuorvexView>());
     sp.SetColumnInfo(0, 0, 0);
-    sp.SetRowInfo(0, w + 50, 0);
-    sp.SetRowInfo(1, w / 2 + 20, 0);
-    sp.SetRowInfo(2, w / 2, 0);
-    sp.RecalcLayout();
+    LayProjectRows(w + 50, w / 2 + 20, w / 2);
 
     SetFrameMenu(m_menuProject);
     m_wndToolBar->ShowWindow(false);

@@ -138,6 +138,9 @@ private:
     void OnUpdateNeedsService(ui::CmdUI& cmd);
     int FrameWidth() const;
     int FrameHeight() const;
+    // The project level's rows: the block list, the COM1 and the COM2 internal-database
+    // panes, each shown at every size of the window in these proportions.
+    void LayProjectRows(int blocks, int com1, int com2);
     CInputView* Com1View() const;
     CInputView1* Com2View() const;
 

@@ -9,6 +9,8 @@
 #include "app/QuorvexView.h"
 #include "app/VersionMismatchDlg.h"
 #include "editor/BlockExView.h"
+#include "editor/BlockViewShared.h"
+#include "model/BlockRows.h"
 #include "model/ProjectSettings.h"
 #include "model/RunTimeState.h"
 #include "plc/PlcRegisterTables.h"
@@ -50,6 +52,8 @@ void OpenOlderProjectFile(CMainFrame& frame, const std::string& path) {
 
     // The project level's panes, with the older block list showing the opened rows.
     ui::Splitter& sp = frame.GetSplitter();
+    // The word counts as typed, without the zeros that fill their field in the file.
+    for (OlderBlockRow& row : g_OlderBlockListRows) blockview::ShowWordCountAsTyped(row[kOlderColWords]);
     auto* view = static_cast<CBlockExView*>(sp.CreateView(0, 1, std::make_unique<CBlockExView>()));
     frame.SetActiveView(view);
     view->OnInitialUpdate();

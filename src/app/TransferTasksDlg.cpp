@@ -143,6 +143,11 @@ void CTransferTasksDlg::FillTaskList() {
     }
 }
 
+bool CTransferTasksDlg::UserKey(ui::Control* control, int vk) {
+    if (m_bRunning && vk == ui::VK_RETURN && IsLive()) return true;
+    return ui::Dialog::UserKey(control, vk);
+}
+
 void CTransferTasksDlg::OnCancel() {
     if (StopDuringTransfer()) return;
     g_bTaskFirmware = g_bTaskCom1Driver = g_bTaskCom2Driver = g_bTaskProject = 0;

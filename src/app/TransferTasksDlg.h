@@ -57,6 +57,9 @@ public:
     void OnCancel() override;
     void OnTimer(int id) override;
     void OnHelpInfo() override;
+    // While a transfer runs, Return presses nothing (not Exit either, wherever the focus
+    // stands): only Escape, a click on Exit and the close box stop a transfer.
+    bool UserKey(ui::Control* control, int vk) override;
 
     void OnDownload();
     void OnUploadProject();

@@ -60,6 +60,12 @@ bool BeginDownload(CBlockListView& view, int& transferMode) {
     return view.StoreCellControls();
 }
 
+void ShowWordCountAsTyped(std::string& words) {
+    const bool digits = !words.empty() && words.find_first_not_of("0123456789") == std::string::npos;
+    if (!digits || words.size() < 2) return;
+    words.erase(0, std::min(words.find_first_not_of('0'), words.size() - 1));
+}
+
 int ImageWriteResult(const CBlockListView& view, bool written) {
     if (written) return 0;
     view.CommandBox("Unable to create intermediate file.", ui::MB_OK);

@@ -58,4 +58,8 @@ bool BeginDownload(CBlockListView& view, int& transferMode);
 // file." when it was not written.
 int ImageWriteResult(const CBlockListView& view, bool written);
 
+// A word count as a person types it: the zeros that fill its field in a project file
+// ("00010") dropped, "0" kept; a text that is not a number stays as it is.
+void ShowWordCountAsTyped(std::string& words);
+
 }  // namespace blockview

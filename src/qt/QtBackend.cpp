@@ -73,6 +73,27 @@ protected:
     }
 };
 
+// A file chooser: it has no help of its own either; F1 opens the help of the screen that
+// asked for the file, as in a message box. Its file-name edit takes every key it is given,
+// so F1 is taken on its way to whichever of the chooser's widgets has the focus.
+class HelpFileDialog : public QFileDialog {
+public:
+    HelpFileDialog(QWidget* parent, const QString& caption) : QFileDialog(parent, caption) {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (key->key() != Qt::Key_F1 || key->modifiers() != Qt::NoModifier || !widget || widget->window() != this)
+            return false;
+        if (!key->isAutoRepeat()) ui::ShowMessageBoxHelp();
+        return true;
+    }
+};
+
 // A message box is at least as wide as its caption needs in a window manager's title bar
 // (the title in the title font, with room for the bar's icon and buttons): a short text
 // must not leave the caption cut to "Q...".
@@ -524,7 +545,7 @@ bool QtBackend::RunFileDialog(ui::FileDialog& dialog) {
         p.replace(QLatin1Char(';'), QLatin1Char(' '));
         filters << QStringLiteral("%1 (%2)").arg(n, p.simplified());
     }
-    QFileDialog fd(m->ParentWidget(), FromAnsi(dialog.Title()));
+    HelpFileDialog fd(m->ParentWidget(), FromAnsi(dialog.Title()));
     fd.setOption(QFileDialog::DontUseNativeDialog, true);
     fd.setAcceptMode(dialog.IsOpen() ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     fd.setFileMode(dialog.IsOpen() ? QFileDialog::ExistingFile : QFileDialog::AnyFile);

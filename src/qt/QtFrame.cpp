@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QStatusBar>
@@ -21,16 +22,33 @@ namespace qtbind {
 
 namespace {
 
-// The client area of the frame: the splitter's panes, laid out by the model.
+// The client area of the frame: the splitter's panes, laid out by the model. Between
+// shared rows the area shows through as a bar that the mouse drags.
 class PaneArea : public QWidget {
 public:
     PaneArea(ui::Frame& frame, QWidget* parent) : QWidget(parent), m_frame(frame) {}
 
 protected:
     void resizeEvent(QResizeEvent*) override { m_frame.SetClientArea(width(), height()); }
+    void mousePressEvent(QMouseEvent* event) override {
+        if (event->button() != Qt::LeftButton || !m_frame.IsLive()) return;
+        const int y = event->position().toPoint().y();
+        m_dragRow = m_frame.GetSplitter().RowBorderAt(y);
+        if (m_dragRow < 0) return;
+        m_grip = y - m_frame.GetSplitter().GetPaneRect(m_dragRow, 0).bottom;
+    }
+    void mouseMoveEvent(QMouseEvent* event) override {
+        if (m_dragRow < 0 || !(event->buttons() & Qt::LeftButton) || !m_frame.IsLive()) return;
+        m_frame.GetSplitter().DragRowBorder(m_dragRow, event->position().toPoint().y() - m_grip);
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton) m_dragRow = -1;
+    }
 
 private:
     ui::Frame& m_frame;
+    int m_dragRow = -1;
+    int m_grip = 0;
 };
 
 // A pane's widget: the view's controls are its children; the view paints it.
@@ -311,6 +329,9 @@ void FrameWidget::PaneChanged(int row, int col) {
 }
 
 void FrameWidget::LayoutChanged() {
+    // The area shows only in the bars between shared rows.
+    if (model.GetSplitter().RowsShared()) m_area->setCursor(Qt::SplitVCursor);
+    else m_area->unsetCursor();
     for (auto& [key, pane] : m_panes) {
         if (!pane.widget) continue;
         const ui::Rect r = model.GetSplitter().GetPaneRect(key.first, key.second);

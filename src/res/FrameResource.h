@@ -51,4 +51,4 @@ constexpr int ID_HTML_DOWNLOAD = 32875;
 constexpr int ID_RUN_KORVO = 32876;
 constexpr int ID_ETHERNET_DOWNLOAD = 32879;
 constexpr int ID_GUARDED_FEATURE = 65535;
-constexpr int ID_HELP_INDEX = 57666;
+constexpr int ID_HELP_INDEX = ui::ID_HELP_INDEX;

@@ -131,7 +131,7 @@ void AddTablesDialogs(std::vector<ui::DialogTemplate>& out) {
             {ControlKind::Picture, IDC_TAG_PICTURE, "", 310, 165, 21, 20, 0},
             {ControlKind::DefButton, ui::IDOK, "&Save", 201, 228, 50, 14, st::kTabStop},
             {ControlKind::Button, IDC_TAG_CONFIRM, "&Confirm", 258, 228, 50, 14, st::kTabStop},
-            {ControlKind::Button, ui::IDCANCEL, "&E&xit", 315, 228, 50, 14, st::kTabStop},
+            {ControlKind::Button, ui::IDCANCEL, "E&xit", 315, 228, 50, 14, st::kTabStop},
         };
         out.push_back(t);
     }

@@ -76,6 +76,7 @@ View* Splitter::GetPane(int row, int col) const {
 
 void Splitter::SetRowInfo(int row, int ideal, int minimum) {
     if (row < 0 || row >= m_rows) return;
+    m_sharedRows = false;
     m_rowInfo[size_t(row)].ideal = std::max(0, ideal);
     m_rowInfo[size_t(row)].minimum = std::max(0, minimum);
 }
@@ -127,9 +128,18 @@ void Splitter::RecalcLayout() {
         ideal.push_back(i.ideal);
         minimum.push_back(i.minimum);
     }
-    sizes.assign(ideal.size(), 0);
-    Lay(sizes, ideal, minimum, m_height);
-    for (size_t i = 0; i < sizes.size(); ++i) m_rowInfo[i].actual = sizes[i];
+    if (m_sharedRows) {
+        LayShared();
+    } else {
+        sizes.assign(ideal.size(), 0);
+        Lay(sizes, ideal, minimum, m_height);
+        int top = 0;
+        for (size_t i = 0; i < sizes.size(); ++i) {
+            m_rowInfo[i].actual = sizes[i];
+            m_rowInfo[i].offset = top;
+            top += sizes[i];
+        }
+    }
     ideal.clear();
     minimum.clear();
     for (const Info& i : m_colInfo) {
@@ -153,10 +163,103 @@ void Splitter::SetSize(int width, int height) {
     m_height = std::max(0, height);
 }
 
+void Splitter::LayShared() {
+    std::vector<size_t> shown;
+    long long sum = 0;
+    for (size_t i = 0; i < m_rowInfo.size(); ++i) {
+        m_rowInfo[i].actual = 0;
+        if (m_rowInfo[i].ideal > 0) {
+            shown.push_back(i);
+            sum += m_rowInfo[i].ideal;
+        }
+    }
+    if (!shown.empty()) {
+        const int room = std::max(0, m_height - kBarSize * int(shown.size() - 1));
+        // In proportion to the ideal sizes; the last row shown takes what rounding leaves.
+        int given = 0;
+        for (size_t k = 0; k + 1 < shown.size(); ++k) {
+            Info& r = m_rowInfo[shown[k]];
+            r.actual = int(r.ideal * (long long)room / sum);
+            given += r.actual;
+        }
+        m_rowInfo[shown.back()].actual = room - given;
+        // A row below its minimum gets it from the rows above theirs, while they have it.
+        int deficit = 0, spare = 0;
+        for (size_t i : shown) {
+            const Info& r = m_rowInfo[i];
+            if (r.actual < r.minimum) deficit += r.minimum - r.actual;
+            else spare += r.actual - r.minimum;
+        }
+        if (deficit > 0 && spare >= deficit) {
+            int left = deficit;
+            for (size_t k = 0; k < shown.size(); ++k) {
+                Info& r = m_rowInfo[shown[k]];
+                if (r.actual < r.minimum) {
+                    r.actual = r.minimum;
+                    continue;
+                }
+                const int above = r.actual - r.minimum;
+                int take = int((long long)above * deficit / spare);
+                take = std::min({take, left, above});
+                r.actual -= take;
+                left -= take;
+            }
+            for (size_t k = 0; left > 0 && k < shown.size(); ++k) {  // what rounding left
+                Info& r = m_rowInfo[shown[k]];
+                const int take = std::min(left, r.actual - r.minimum);
+                if (take > 0) {
+                    r.actual -= take;
+                    left -= take;
+                }
+            }
+        }
+    }
+    int top = 0;
+    for (size_t i = 0; i < m_rowInfo.size(); ++i) {
+        m_rowInfo[i].offset = top;
+        if (m_rowInfo[i].actual > 0 || m_rowInfo[i].ideal > 0) top += m_rowInfo[i].actual + kBarSize;
+    }
+}
+
+void Splitter::ShareRows() {
+    m_sharedRows = true;
+}
+
+int Splitter::RowBorderAt(int y) const {
+    if (!m_sharedRows) return -1;
+    int last = -1;
+    for (int r = 0; r < m_rows; ++r)
+        if (m_rowInfo[size_t(r)].ideal > 0) last = r;
+    for (int r = 0; r < last; ++r) {
+        const Info& i = m_rowInfo[size_t(r)];
+        if (i.ideal <= 0) continue;
+        const int bar = i.offset + i.actual;
+        if (y >= bar && y < bar + kBarSize) return r;
+    }
+    return -1;
+}
+
+void Splitter::DragRowBorder(int row, int y) {
+    if (!m_sharedRows || row < 0 || row >= m_rows || m_rowInfo[size_t(row)].ideal <= 0) return;
+    int next = row + 1;
+    while (next < m_rows && m_rowInfo[size_t(next)].ideal <= 0) ++next;
+    if (next >= m_rows) return;
+    Info& above = m_rowInfo[size_t(row)];
+    Info& below = m_rowInfo[size_t(next)];
+    const int both = above.actual + below.actual;
+    const int low = std::min(above.minimum, both), high = std::max(low, both - below.minimum);
+    const int size = std::clamp(y - above.offset, low, high);
+    above.actual = size;
+    below.actual = both - size;
+    // The sizes now shown are the proportions the rows keep when the window changes size.
+    for (Info& i : m_rowInfo)
+        if (i.ideal > 0) i.ideal = std::max(1, i.actual);
+    RecalcLayout();
+}
+
 Rect Splitter::GetPaneRect(int row, int col) const {
     if (!Valid(row, col)) return Rect{};
-    int top = 0, left = 0;
-    for (int r = 0; r < row; ++r) top += m_rowInfo[size_t(r)].actual;
+    int top = m_rowInfo[size_t(row)].offset, left = 0;
     for (int c = 0; c < col; ++c) left += m_colInfo[size_t(c)].actual;
     return Rect{left, top, left + m_colInfo[size_t(col)].actual, top + m_rowInfo[size_t(row)].actual};
 }
@@ -315,7 +418,9 @@ bool Frame::UserCommand(int id) {
         item && (item->flags & (MF_GRAYED | MF_DISABLED)))
         return false;
     if (!QueryCommand(id).IsEnabled()) return false;
-    if (!EndCellEditors(nullptr)) return false;
+    // Help opens over whatever an open editor holds and leaves it as typed; every other
+    // command stores it first, and a refused value ends the command.
+    if (id != ID_HELP && id != ID_HELP_INDEX && !EndCellEditors(nullptr)) return false;
     return OnCommand(id);
 }
 

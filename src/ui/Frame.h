@@ -62,6 +62,7 @@ public:
     void DeleteView(int row, int col);
     View* GetPane(int row, int col) const;
 
+    // Setting a row's sizes ends the shared rows (below) until ShareRows is called again.
     void SetRowInfo(int row, int ideal, int minimum);
     void SetColumnInfo(int col, int ideal, int minimum);
     void GetRowInfo(int row, int& ideal, int& minimum) const;
@@ -72,15 +73,29 @@ public:
     void SetSize(int width, int height);
     Rect GetPaneRect(int row, int col) const;  // after RecalcLayout
 
+    // Shared rows: every row with an ideal size shows at every height of the window. The
+    // rows keep the proportions of their ideal sizes, each at least its minimum while there
+    // is room for that, with a bar of kBarSize between two rows that the person drags.
+    static constexpr int kBarSize = 6;
+    void ShareRows();
+    bool RowsShared() const { return m_sharedRows; }
+    // The row above the bar at y (client coordinates), -1 where no bar is.
+    int RowBorderAt(int y) const;
+    // The bar below the row moved to start at y; both rows beside it keep their minimum.
+    // The sizes it leaves are the proportions kept from then on.
+    void DragRowBorder(int row, int y);
+
 private:
     struct Info {
-        int ideal = 0, minimum = 0, actual = 0;
+        int ideal = 0, minimum = 0, actual = 0, offset = 0;
     };
+    void LayShared();
     size_t Index(int row, int col) const { return size_t(row) * size_t(m_cols) + size_t(col); }
     bool Valid(int row, int col) const { return row >= 0 && row < m_rows && col >= 0 && col < m_cols; }
     Frame& m_frame;
     int m_rows = 0, m_cols = 0;
     int m_width = 0, m_height = 0;
+    bool m_sharedRows = false;
     std::vector<Info> m_rowInfo, m_colInfo;
     std::vector<std::unique_ptr<View>> m_views;
 };

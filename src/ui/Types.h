@@ -25,6 +25,7 @@ constexpr Color kDefaultColor = 0xFFFFFFFFu;  // "the toolkit's own colour"
 
 // The frame's Help command: where F1 goes when no window on the way takes it.
 constexpr int ID_HELP = 57670;
+constexpr int ID_HELP_INDEX = 57666;
 
 // Dialog results and button ids.
 constexpr int IDOK = 1;

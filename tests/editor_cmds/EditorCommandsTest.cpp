@@ -599,6 +599,39 @@ TEST_F(Commands, CloseOfANewProjectAnsweredCancelNoAndYes) {
     EXPECT_EQ(platform::ListDirectory(ProjectPath("")), files);
 }
 
+// A project whose COM2 side is a CAN bus (QVX-300, J1939 Node), closed: the COM2 pane shows
+// the register headings again, at the product level and behind the next project. Also when
+// the product's list of CAN drivers is not at hand, as after such a project was opened from
+// its file (the editor's start empties the list the file's reader filled).
+TEST_F(Commands, AfterACanProjectIsClosedTheCom2PaneShowsTheRegisterHeadings) {
+    const struct {
+        bool listAtHand;
+        const char* product;
+        const char* plc2;
+    } nexts[] = {{true, "QVX-S7", kPlc2},
+                 {false, "QVX-S7", kPlc2},
+                 {false, "QVX-ENET2", "HTTP Data Server"}};
+    for (const auto& next : nexts) {
+        SCOPED_TRACE(std::string(next.product) + (next.listAtHand ? "" : ", after an open"));
+        RestartOn("QVX-300", "J1939 Node", "%d");
+        ASSERT_NE(g_pDBView2, nullptr);
+        ASSERT_EQ(g_pDBView2->List().GetColumnHeading(1), "Ext.Device-ID");
+        if (!next.listAtHand) g_arrCanDrivers.clear();
+        g_bProjectModified = 0;
+        ASSERT_TRUE(Run(ID_FILE_CLOSE_PROJECT));
+        ASSERT_EQ(g_pNewBlockExView, nullptr);
+        ASSERT_NE(g_pDBView2, nullptr);
+        EXPECT_EQ(g_pDBView2->List().GetColumnHeading(1), "Node Address");
+        EXPECT_EQ(g_pDBView2->List().GetColumnHeading(2), "Starting Address");
+        m_product = next.product;
+        Configure(next.plc2);
+        ASSERT_NE(g_pDBView2, nullptr);
+        EXPECT_EQ(g_bCom2IsCAN, 0);
+        EXPECT_EQ(g_pDBView2->List().GetColumnHeading(1), "Node Address");
+        EXPECT_EQ(g_pDBView2->List().GetColumnHeading(5), "Scaling Factor");
+    }
+}
+
 TEST_F(Commands, CloseOfASavedProjectAsksAgainAndWritesItsOwnFile) {
     MakeBlocks(2);
     ui.AnswerFileDialog(ProjectPath("saved.prj"));
@@ -723,6 +756,72 @@ TEST_F(Commands, ProjectInformationAndHelp) {
     EXPECT_NE(pages[1].find("download.htm"), std::string::npos);
 }
 
+// Help (F1 in the editor, or Help Topics) over an editor left open in a block cell or an
+// internal-database pane: the page opens, the editor stays open with what was typed, and
+// nothing is stored, refused or marked modified.
+TEST_F(Commands, HelpOpensOverWhatIsTypedInAnOpenEditorAndChangesNothing) {
+    MakeBlocks(1);
+    ui.AnswerFileDialog(ProjectPath("help.prj"));
+    ASSERT_TRUE(Run(ID_FILE_SAVE_PROJECT));
+    ASSERT_FALSE(g_pDBView1->GetRows().empty());
+    std::vector<std::string> pages;
+    SetHelpOpenerForTests([&](const std::string& page) {
+        pages.push_back(page);
+        return true;
+    });
+    enum How { kF1InTheEditor, kF1ForTheScreen, kHelpTopics };
+    const char* hows[] = {", F1", ", F1 for the screen", ", Help Topics"};
+    const struct {
+        bool blockCell;  // else the COM1 pane's Fail Value
+        const char* typed;
+        How how;
+    } cases[] = {
+        {true, "H99999", kF1InTheEditor}, {true, "H99999", kF1ForTheScreen}, {true, "H99999", kHelpTopics},
+        {true, "H0002", kF1InTheEditor},  {true, "H0002", kHelpTopics},      {false, "99999", kF1InTheEditor},
+        {false, "99999", kF1ForTheScreen}, {false, "99999", kHelpTopics},    {false, "4321", kF1InTheEditor},
+        {false, "4321", kF1ForTheScreen}, {false, "4321", kHelpTopics},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.blockCell ? "block cell " : "Fail Value ") + c.typed + hows[c.how]);
+        ui.ClearRecords();
+        pages.clear();
+        ui::Control* edit = nullptr;
+        if (c.blockCell) {
+            ASSERT_TRUE(List().UserClickCell(0, kColSourceAddr));
+            edit = View().GetDlgItem(IDC_NEW_CELL_EDIT);
+        } else {
+            ASSERT_TRUE(g_pDBView1->List().UserClickCell(0, kIdbColFailValue));
+            edit = g_pDBView1->EditCellEditor().Control();
+        }
+        ASSERT_NE(edit, nullptr);
+        ASSERT_TRUE(edit->UserType(c.typed));
+        g_bProjectModified = 0;  // a block cell's editor marks it when it opens
+        if (c.how == kF1InTheEditor) edit->UserKey(ui::VK_F1);
+        else if (c.how == kF1ForTheScreen) frame->UserHelp();
+        else EXPECT_TRUE(Run(ID_HELP));
+        EXPECT_EQ(pages.size(), 1u);
+        EXPECT_TRUE(ui.MessageBoxes().empty()) << LastBox();
+        EXPECT_EQ(g_bProjectModified, 0);
+        if (c.blockCell) {
+            ASSERT_EQ(View().GetDlgItem(IDC_NEW_CELL_EDIT), edit);
+            EXPECT_EQ(Cell(0, kColSourceAddr), "H0001");
+        } else {
+            EXPECT_TRUE(g_pDBView1->EditCellEditor().IsOpen());
+            EXPECT_EQ(g_pDBView1->GetRows()[0][kIdbColFailValue], "65535");
+        }
+        EXPECT_EQ(edit->GetWindowText(), c.typed);
+        // The value as it was, entered, for the next case.
+        ASSERT_TRUE(edit->UserType(c.blockCell ? "H0001" : "65535"));
+        edit->UserKey(ui::VK_RETURN);
+    }
+    SetHelpOpenerForTests(nullptr);
+    // Another command stores the open editor first, and a refusal ends it there.
+    ASSERT_TRUE(g_pDBView1->List().UserClickCell(0, kIdbColFailValue));
+    ASSERT_TRUE(g_pDBView1->EditCellEditor().Control()->UserType("4321"));
+    ASSERT_TRUE(Run(ID_FILE_SAVE_PROJECT));
+    EXPECT_EQ(g_pDBView1->GetRows()[0][kIdbColFailValue], "4321");
+}
+
 TEST_F(Commands, RunKorvoSavesFirstAndStartsOnlyAnUnchangedProject) {
     g_bCanRunKorvo = 1;
     MakeBlocks(1);
@@ -809,7 +908,8 @@ TEST_F(Commands, AProjectMadeSavedClosedAndReopenedFromTheRecentList) {
     const BlockRows back = View().GetBlockRows();
     ASSERT_EQ(back.size(), rows.size());
     for (size_t r = 0; r < rows.size(); ++r)
-        for (int c : {kColSourcePlc, kColSourceId, kColSourceAddr, kColDestPlc, kColDestId, kColDestAddr, kColComment})
+        for (int c : {kColWords, kColSourcePlc, kColSourceId, kColSourceAddr, kColDestPlc, kColDestId, kColDestAddr,
+                      kColComment})
             EXPECT_EQ(back[r][size_t(c)], rows[r][size_t(c)]) << r << "," << c;
     EXPECT_EQ(g_pDBView1->GetRows(), pane1);
     EXPECT_EQ(g_pDBView2->GetRows(), pane2);

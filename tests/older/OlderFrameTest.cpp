@@ -119,7 +119,7 @@ TEST_F(OlderFrame, AProjectIsSavedClosedAndOpenedAgain) {
     EXPECT_EQ(frame->GetActiveView(), list);
     ASSERT_EQ(list->m_nBlockCount, 1);
     EXPECT_EQ(list->GetCellText(0, kOlderColBlockNo), "1");
-    EXPECT_EQ(list->GetCellText(0, kOlderColWords), "08");
+    EXPECT_EQ(list->GetCellText(0, kOlderColWords), "8");  // as typed, not as the file fills it
     EXPECT_EQ(list->GetCellText(0, kOlderColDestAddr), "N007:000");
     EXPECT_EQ(list->GetCellText(0, kOlderColComment), "to the press");
     EXPECT_EQ(g_ProjectSettings.g_strProjAuthor, "Ann");

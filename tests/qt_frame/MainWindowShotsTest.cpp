@@ -7,10 +7,12 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QImage>
 #include <QMainWindow>
 #include <QScreen>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QMenu>
 #include <QStatusBar>
 #include <QTest>
@@ -21,6 +23,7 @@
 #include <QTimer>
 #include <QPushButton>
 #include <map>
+#include <QTableWidget>
 #include <QTextBrowser>
 #include <QWindow>
 
@@ -32,6 +35,9 @@
 #include "qt/QtWindows.h"
 #include "app/MainFrame.h"
 #include "model/RunTimeState.h"
+#include "model/BlockRows.h"
+#include "projectfiles/ProjectIdb.h"
+#include "res/EditorResource.h"
 #include "editor/NewBlockExView.h"
 #include "plc/PlcRegisterTables.h"
 #include "qt/QtBackend.h"
@@ -461,6 +467,186 @@ TEST(MainWindowHelp, F1EverywhereHelpFromADialogInFrontAndTheCallersTopicBack) {
     ui::SetBackend(nullptr);
 }
 
+// The headings the COM2 pane's table shows, from column 1.
+QStringList Com2Headings(QMainWindow* window) {
+    QStringList headings;
+    auto* table = qobject_cast<QTableWidget*>(WidgetOf(window, &g_pDBView2->List()));
+    if (!table) return headings;
+    for (int c = 1; c < table->columnCount(); ++c)
+        headings << (table->horizontalHeaderItem(c) ? table->horizontalHeaderItem(c)->text() : QString());
+    return headings;
+}
+
+// A project whose COM2 side is a CAN bus (QVX-300, J1939 Node), closed: the COM2 pane shows
+// the register headings again, behind the next project of another product too.
+TEST(MainWindow, AfterACanProjectIsClosedTheCom2PaneShowsTheRegisterHeadings) {
+    testsupport::SampleTree tree;
+    qtbind::QtBackend backend;
+    backend.SetAutoClose(true);
+    ui::SetBackend(&backend);
+    {
+        CMainFrame frame;
+        QMainWindow* window = nullptr;
+        ASSERT_NO_FATAL_FAILURE(OpenAtProductLevel(frame, window));
+        const QStringList registers = {"Node Address", "Starting Address", "DataType", "#Words/Bits",
+                                       "Scaling Factor", "Skip For # Cycle", "Skip on Comm.Fail", "Fail Value"};
+        auto configure = [&](const char* product, const char* com1, const char* com2) {
+            auto* products = dynamic_cast<CInputView2*>(frame.GetSplitter().GetPane(0, 0));
+            ASSERT_NE(products, nullptr);
+            ASSERT_TRUE(products->Tree()->UserSelect(Find(*products->Tree(), product)));
+            QApplication::processEvents();
+            auto* c1 = dynamic_cast<CProtocolView*>(frame.GetSplitter().GetPane(0, 0));
+            auto* c2 = dynamic_cast<CProtocolView*>(frame.GetSplitter().GetPane(0, 1));
+            ASSERT_TRUE(c1 && c2);
+            ASSERT_TRUE(c1->Tree()->UserSelect(Find(*c1->Tree(), com1)));
+            ASSERT_TRUE(c2->Tree()->UserSelect(Find(*c2->Tree(), com2)));
+            ASSERT_TRUE(frame.UserCommand(ID_CONFIGURE_PROJECT));
+            QApplication::processEvents();
+        };
+        const struct {
+            const char* product;
+            const char* com2;
+            bool listAtHand;  // else as after an open: the editor's start empties the CAN drivers' list
+        } nexts[] = {{"QVX-00", "Series 5", true}, {"QVX-S7", "DF1 Full Duplex", false}, {"QVX-00", "Series 5", false}};
+        for (const auto& next : nexts) {
+            SCOPED_TRACE(std::string(next.product) + (next.listAtHand ? "" : ", after an open"));
+            ASSERT_NO_FATAL_FAILURE(configure("QVX-300", "Modbus RTU Master", "J1939 Node"));
+            ASSERT_EQ(Com2Headings(window).value(0), QStringLiteral("Ext.Device-ID"));
+            if (!next.listAtHand) g_arrCanDrivers.clear();
+            g_bProjectModified = 0;
+            frame.CloseToProductLevel();
+            QApplication::processEvents();
+            EXPECT_EQ(Com2Headings(window), registers);
+            ASSERT_NO_FATAL_FAILURE(configure(next.product, "Modbus RTU Master", next.com2));
+            EXPECT_EQ(Com2Headings(window), registers);
+            frame.CloseToProductLevel();
+            QApplication::processEvents();
+        }
+        frame.DestroyWindow();
+    }
+    g_PlcRegisterTables.ResetProject();
+    g_nStartScreen = g_nMainScreen = 0;  // the next frame's tests wait for their own splash
+    ui::SetBackend(nullptr);
+}
+
+// F1 in the file chooser a command opens (to the chooser's window, as X delivers it): the
+// page the help window then shows; the chooser is then cancelled.
+std::string F1InChooser(ui::Frame& frame, int command) {
+    std::string help = "no chooser";
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
+        auto* fd = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!fd || !fd->windowHandle() || !fd->isVisible()) return;
+        poll.stop();
+        if (HelpPane("helpBrowser")) HelpPane("helpBrowser")->window()->close();
+        QTest::keyClick(fd->windowHandle(), Qt::Key_F1);
+        QApplication::processEvents();
+        help = ShownHelp();
+        fd->reject();
+    });
+    poll.start(20);
+    frame.UserCommand(command);
+    return help;
+}
+
+// F1 (to the top-level window, as X delivers it) and Help Topics over an editor left open in
+// a block cell or an internal-database pane's Fail Value: the help opens, no message, the
+// editor stays open with what was typed; nothing is stored and the project not marked.
+TEST(MainWindowHelp, F1AndHelpTopicsOverAnOpenEditorLeaveWhatIsTyped) {
+    testsupport::SampleTree tree;
+    qtbind::QtBackend backend;
+    backend.SetAutoClose(true);
+    std::vector<std::string> boxes;
+    backend.SetMessageBoxHook([&](const std::string& text, const std::string&, unsigned) {
+        boxes.push_back(text);
+        return ui::IDOK;
+    });
+    ui::SetBackend(&backend);
+    {
+        CMainFrame frame;
+        QMainWindow* window = nullptr;
+        ASSERT_NO_FATAL_FAILURE(OpenAtProductLevel(frame, window));
+        backend.SetAutoClose(false);
+        auto* products = dynamic_cast<CInputView2*>(frame.GetSplitter().GetPane(0, 0));
+        ASSERT_NE(products, nullptr);
+        ASSERT_TRUE(products->Tree()->UserSelect(Find(*products->Tree(), "QVX-S7")));
+        QApplication::processEvents();
+        ASSERT_NO_FATAL_FAILURE(PickProtocols(frame, "DF1 Full Duplex"));
+        ASSERT_TRUE(frame.UserCommand(ID_CONFIGURE_PROJECT));
+        QApplication::processEvents();
+        ASSERT_NE(g_pNewBlockExView, nullptr);
+        // A whole block: Save As asks for a file.
+        const char* block[] = {"", "1", "Modbus RTU Master", "1", "H0001", "DF1 Full Duplex", "2", "N7:0", "5", "", ""};
+        for (int col = 1; col < 11; ++col)
+            if (col != kColControlBit) g_pNewBlockExView->SetCellText(0, col, block[col]);
+        if (g_pDBView1->List().GetItemCount() == 0) g_pDBView1->AddRow("1", "H1", 2);
+        QApplication::processEvents();
+        QAction* helpTopics = nullptr;
+        for (QAction* a : window->findChildren<QAction*>())
+            if (a->data().toInt() == ID_HELP && qobject_cast<QMenu*>(a->parent())) helpTopics = a;
+        ASSERT_NE(helpTopics, nullptr);
+        const struct {
+            bool blockCell;  // else the COM1 pane's Fail Value
+            const char* typed;
+        } cases[] = {{true, "H99999"}, {false, "99999"}, {false, "4321"}};
+        for (const bool f1 : {true, false})
+            for (const auto& c : cases) {
+                SCOPED_TRACE(std::string(c.typed) + (f1 ? ", F1" : ", Help Topics"));
+                ui::ListView& list = c.blockCell ? g_pNewBlockExView->GetListCtrl() : g_pDBView1->List();
+                ui::Window& owner = c.blockCell ? static_cast<ui::Window&>(*g_pNewBlockExView)
+                                                : static_cast<ui::Window&>(*g_pDBView1);
+                const int col = c.blockCell ? int(kColSourceAddr) : int(kIdbColFailValue);
+                auto stored = [&] {
+                    return c.blockCell ? g_pNewBlockExView->GetCellText(0, col) : g_pDBView1->GetRows()[0][size_t(col)];
+                };
+                const std::string before = stored();
+                auto* table = qobject_cast<QAbstractItemView*>(WidgetOf(window, &list));
+                ASSERT_NE(table, nullptr);
+                table->scrollTo(table->model()->index(0, col));  // the Fail Value is the last column
+                QApplication::processEvents();
+                const QPoint cell = table->viewport()->mapTo(window, table->visualRect(table->model()->index(0, col)).center());
+                QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, cell);
+                QApplication::processEvents();
+                ui::Control* edit = owner.GetDlgItem(c.blockCell ? IDC_NEW_CELL_EDIT : IDC_IDB_CELL_EDIT);
+                ASSERT_NE(edit, nullptr);
+                auto* line = qobject_cast<QLineEdit*>(WidgetOf(window, edit));
+                ASSERT_NE(line, nullptr);
+                line->setFocus();
+                line->selectAll();
+                QTest::keyClicks(line, c.typed);
+                QApplication::processEvents();
+                g_bProjectModified = 0;  // a block cell's editor marks it when it opens
+                boxes.clear();
+                if (QTextBrowser* topic = HelpPane("helpBrowser")) topic->window()->close();
+                if (f1) QTest::keyClick(window->windowHandle(), Qt::Key_F1);
+                else helpTopics->trigger();
+                QApplication::processEvents();
+                EXPECT_FALSE(ShownHelp().empty());
+                EXPECT_EQ(boxes, std::vector<std::string>{});
+                EXPECT_EQ(g_bProjectModified, 0);
+                EXPECT_EQ(stored(), before);
+                ASSERT_EQ(owner.GetDlgItem(c.blockCell ? IDC_NEW_CELL_EDIT : IDC_IDB_CELL_EDIT), edit);
+                EXPECT_TRUE(line->isVisible());
+                EXPECT_EQ(line->text().toStdString(), c.typed);
+                // What was there, entered, for the next case.
+                if (QTextBrowser* topic = HelpPane("helpBrowser")) topic->window()->close();
+                window->activateWindow();
+                KeysAt(window);
+                line->setFocus();
+                line->setText(QString::fromStdString(before));
+                edit->SetWindowText(before);
+                edit->UserKey(ui::VK_RETURN);
+                QApplication::processEvents();
+            }
+        // F1 in the Save As chooser: the block list's help.
+        EXPECT_EQ(F1InChooser(frame, ID_FILE_SAVE_PROJECT_AS), "blockoverview.htm");
+        backend.SetAutoClose(true);
+        frame.DestroyWindow();
+    }
+    g_PlcRegisterTables.ResetProject();
+    ui::SetBackend(nullptr);
+}
+
 // F1 in each dialog that has no help handler of its own, as X delivers it (to the
 // dialog's window): the help at the topic the dialog set, else its caller's. In the
 // three-port product's Download dialog, the download's topic.
@@ -498,6 +684,8 @@ TEST(MainWindowHelp, F1InDialogsWithoutAHandlerOfTheirOwnShowsTheCurrentTopic) {
             QApplication::processEvents();
         };
 
+        // F1 in a file chooser: the help of the screen that asked for the file.
+        EXPECT_EQ(F1InChooser(frame, ID_OPEN_PROJECT), "products.htm");
         // Ethernet Download, at the product level.
         ASSERT_TRUE(frame.UserCommand(ID_ETHERNET_DOWNLOAD));
         // Recipes, Default Communication Registers, PLC Advance Setting and Extended Setup
@@ -535,7 +723,23 @@ TEST(MainWindowHelp, F1InDialogsWithoutAHandlerOfTheirOwnShowsTheCurrentTopic) {
         QApplication::processEvents();
         ASSERT_NO_FATAL_FAILURE(pick("QVX-ENET"));
         ASSERT_NO_FATAL_FAILURE(PickProtocols(frame, "Ethernet IP"));
+        // Its Exit shows one underlined letter, x, and Alt+X (to its window) closes it.
+        QString exitText;
+        bool altXCloses = false;
+        nested = [&](ui::Dialog& d) {
+            QWidget* dialog = QApplication::activeModalWidget();
+            for (QPushButton* b : dialog->findChildren<QPushButton*>())
+                if (b->text().remove(QLatin1Char('&')) == QStringLiteral("Exit")) exitText = b->text();
+            if (HelpPane("helpBrowser")) HelpPane("helpBrowser")->window()->close();  // the F1 just asked
+            dialog->activateWindow();
+            EXPECT_TRUE(KeysAt(dialog));
+            QTest::keyClick(dialog->windowHandle(), Qt::Key_X, Qt::AltModifier);
+            altXCloses = QTest::qWaitFor([&d] { return !d.IsLive(); }, 2000);  // the button's click is animated
+        };
         ASSERT_TRUE(frame.UserCommand(ID_CONFIGURE_PROJECT));
+        nested = nullptr;
+        EXPECT_EQ(exitText, QStringLiteral("E&xit"));
+        EXPECT_TRUE(altXCloses);
         QApplication::processEvents();
         // The three-port product's Communication Setting sheet and its Download dialog.
         frame.CloseToProductLevel();
@@ -591,6 +795,113 @@ TEST(MainWindowHelp, F1InDialogsWithoutAHandlerOfTheirOwnShowsTheCurrentTopic) {
         ASSERT_TRUE(shown.count("Download"));
         EXPECT_EQ(shown["Download"], "download.htm");
         backend.SetAutoClose(true);
+        frame.DestroyWindow();
+    }
+    g_PlcRegisterTables.ResetProject();
+    ui::SetBackend(nullptr);
+}
+
+// The pane a control of a view is drawn in, in the main window's coordinates; empty when
+// it does not show.
+QRect PaneShown(QMainWindow* window, const ui::Control& control) {
+    QWidget* w = WidgetOf(window, &control);
+    if (!w || !w->parentWidget()) return QRect();
+    QWidget* pane = w->parentWidget();
+    if (!pane->isVisible() || pane->visibleRegion().isEmpty()) return QRect();
+    return QRect(pane->mapTo(window, QPoint(0, 0)), pane->size());
+}
+
+// Drags with the left button from one point of the main window to another, as X delivers it.
+void Drag(QMainWindow* window, QPoint from, QPoint to) {
+    QWindow* handle = window->windowHandle();
+    QTest::mousePress(handle, Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 4; ++step) QTest::mouseMove(handle, from + (to - from) * step / 4);
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, to);
+    QApplication::processEvents();
+}
+
+// The block list and both internal-database panes show at every size the window takes,
+// the bars between them drag, and the sizes dragged to are kept in proportion.
+TEST(MainWindow, EveryPaneOfTheProjectLevelShowsAtEverySizeAndTheBarsBetweenThemDrag) {
+    testsupport::SampleTree tree;
+    qtbind::QtBackend backend;
+    backend.SetAutoClose(true);
+    ui::SetBackend(&backend);
+    const std::string dir = std::string(QUORVEX_SHOT_DIR);
+    QDir().mkpath(QString::fromStdString(dir));
+    {
+        CMainFrame frame;
+        QMainWindow* window = nullptr;
+        ASSERT_NO_FATAL_FAILURE(OpenAtProductLevel(frame, window));
+        auto* products = dynamic_cast<CInputView2*>(frame.GetSplitter().GetPane(0, 0));
+        ASSERT_NE(products, nullptr);
+        ASSERT_TRUE(products->Tree()->UserSelect(Find(*products->Tree(), "QVX-S7")));
+        QApplication::processEvents();
+        ASSERT_NO_FATAL_FAILURE(PickProtocols(frame));
+        ASSERT_TRUE(KeysAt(window));
+        Press(window, QKeyCombination(Qt::ControlModifier, Qt::Key_R));  // Configure Project
+        ASSERT_NE(g_pNewBlockExView, nullptr);
+        ASSERT_NE(g_pDBView1, nullptr);
+        ASSERT_NE(g_pDBView2, nullptr);
+        const ui::Control* lists[3] = {&g_pNewBlockExView->GetListCtrl(), &g_pDBView1->List(), &g_pDBView2->List()};
+        const char* names[3] = {"block list", "COM1 pane", "COM2 pane"};
+        auto shown = [&](int i) { return PaneShown(window, *lists[i]); };
+        auto resize = [&](int w, int h) {
+            window->showNormal();
+            window->resize(w, h);
+            QTest::qWaitFor([&] { return window->size() == QSize(w, h); }, 3000);
+            Settle();
+        };
+        const QSize sizes[] = {{1024, 700}, {700, 450}, {560, 360}};
+        for (const QSize& size : sizes) {
+            SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
+            resize(size.width(), size.height());
+            EXPECT_EQ(window->size(), size);
+            const std::string shot =
+                dir + "/4-project-level-" + std::to_string(size.width()) + "x" + std::to_string(size.height()) + ".png";
+            ASSERT_TRUE(backend.GrabFrame(frame, shot));
+            const QRect area(window->centralWidget()->mapTo(window, QPoint(0, 0)), window->centralWidget()->size());
+            for (int i = 0; i < 3; ++i) {
+                const QRect pane = shown(i);
+                EXPECT_FALSE(pane.isEmpty()) << names[i];
+                EXPECT_TRUE(area.contains(pane)) << names[i];
+                EXPECT_GE(pane.height(), 40) << names[i];  // a header and a line of its list
+            }
+            // One above the other, nothing covering another.
+            EXPECT_LT(shown(0).bottom(), shown(1).top());
+            EXPECT_LT(shown(1).bottom(), shown(2).top());
+        }
+        // The bars between the rows drag: 20 pixels up from the middle of each bar.
+        resize(700, 450);
+        for (int above : {1, 0}) {
+            SCOPED_TRACE(std::string("the bar below the ") + names[above]);
+            const QRect upper = shown(above), lower = shown(above + 1);
+            ASSERT_FALSE(upper.isEmpty() || lower.isEmpty());
+            const QPoint grip((upper.left() + upper.right()) / 2, (upper.bottom() + lower.top()) / 2);
+            Drag(window, grip, grip - QPoint(0, 20));
+            EXPECT_EQ(shown(above).height(), upper.height() - 20);
+            EXPECT_EQ(shown(above + 1).height(), lower.height() + 20);
+            EXPECT_EQ(shown(above + 1).bottom(), lower.bottom());
+        }
+        // The sizes dragged to hold their proportions in a larger window.
+        const double com2Share = double(shown(2).height()) / shown(0).height();
+        resize(1024, 700);
+        for (int i = 0; i < 3; ++i) EXPECT_FALSE(shown(i).isEmpty()) << names[i];
+        EXPECT_NEAR(double(shown(2).height()) / shown(0).height(), com2Share, 0.05);
+        ASSERT_TRUE(backend.GrabFrame(frame, dir + "/5-project-level-dragged.png"));
+        // Closed in a small window: at the product level and the protocol level no pane of
+        // the project level shows when the window grows.
+        resize(700, 450);
+        frame.CloseToProductLevel();
+        QApplication::processEvents();
+        resize(1024, 700);
+        EXPECT_TRUE(shown(1).isEmpty() && shown(2).isEmpty()) << "product level";
+        resize(700, 450);
+        ASSERT_TRUE(products = dynamic_cast<CInputView2*>(frame.GetSplitter().GetPane(0, 0)));
+        ASSERT_TRUE(products->Tree()->UserSelect(Find(*products->Tree(), "QVX-S7")));
+        QApplication::processEvents();
+        resize(1024, 700);
+        EXPECT_TRUE(shown(1).isEmpty() && shown(2).isEmpty()) << "protocol level";
         frame.DestroyWindow();
     }
     g_PlcRegisterTables.ResetProject();

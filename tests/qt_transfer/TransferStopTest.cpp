@@ -4,6 +4,8 @@
 // task, says what was sent and what was not, asks no restart, and closes; the unit holds
 // exactly what the dialog said it sent.
 #include <QAbstractButton>
+#include <QFileDialog>
+#include <QListView>
 #include <QApplication>
 #include <QTest>
 #include <QTimer>
@@ -22,9 +24,18 @@
 
 namespace {
 
-enum class Gesture { Exit, Escape, CloseBox };
+enum class Gesture { Exit, Escape, CloseBox, Return, ReturnOnExit };
 
-const char* Name(Gesture g) { return g == Gesture::Exit ? "Exit" : g == Gesture::Escape ? "Escape" : "close box"; }
+const char* Name(Gesture g) {
+    switch (g) {
+    case Gesture::Exit: return "Exit";
+    case Gesture::Escape: return "Escape";
+    case Gesture::CloseBox: return "close box";
+    case Gesture::Return: return "Return";
+    case Gesture::ReturnOnExit: return "Return with the focus on Exit";
+    }
+    return "";
+}
 
 // What a person does to the window in front, the transfer dialog.
 void Deliver(Gesture g) {
@@ -41,6 +52,14 @@ void Deliver(Gesture g) {
         break;
     case Gesture::CloseBox:
         dialog->windowHandle()->close();  // the window manager's close request
+        break;
+    case Gesture::ReturnOnExit:  // the focus moved on to Exit (Download went grey under it)
+        for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>())
+            if (button->text() == QStringLiteral("E&xit") && button->isEnabled()) button->setFocus();
+        QApplication::processEvents();
+        [[fallthrough]];
+    case Gesture::Return:
+        QTest::keyClick(dialog->windowHandle(), Qt::Key_Return);
         break;
     }
 }
@@ -72,17 +91,20 @@ struct Outcome {
 };
 
 template <class Dlg>
-Outcome RunAllFourAndStop(Dlg& dlg) {
+Outcome RunAllFourAndStop(Dlg& dlg, bool firmwareOnly = false) {
     Outcome out;
     qtbind::QtBackend backend;
     ui::SetBackend(&backend);
     platform::SetWaitTick([] { ui::GetBackend().ProcessPendingEvents(); });
     backend.SetMessageBoxHook([&](const std::string& text, const std::string&, unsigned) {
         out.boxes.push_back(text);
+        // A download that went to its end leaves the dialog open: Exit then.
+        if (text == kMsgRestartAfterDownload) QTimer::singleShot(0, qApp, [&dlg] { dlg.UserClose(); });
         return text == kMsgRestartAfterDownload ? ui::IDNO : ui::IDOK;
     });
-    backend.SetShownHook([](ui::Dialog& d) {
-        d.UserClickButton(IDC_SELECT_ALL);
+    backend.SetShownHook([firmwareOnly](ui::Dialog& d) {
+        if (firmwareOnly) d.Item<ui::ListView>(IDC_TASK_LIST).SetRowCheck(0, true);
+        else d.UserClickButton(IDC_SELECT_ALL);
         d.UserClickButton(IDC_DOWNLOAD);
     });
     out.result = dlg.DoModal();
@@ -304,6 +326,80 @@ TEST(TransferStop, StoppedWithExitEscapeOrTheCloseBoxSendsNoMoreAndSaysSo) {
         EXPECT_TRUE(sim.StoredOlderBlocks().empty());
         EXPECT_FALSE(port.IsOpen());
         port.SetClock(nullptr);
+        sim.Stop();
+        ::unsetenv("QUORVEX_COM7");
+        ResetModel();
+    }
+}
+
+// Return never stops a running download, wherever the focus stands in the dialog (on Exit
+// too, where Exit stays enabled), and also not right after the firmware was picked with a
+// double-click in the chooser. The firmware goes whole and the download ends as usual.
+TEST(TransferStop, ReturnWhileADownloadRunsStopsNothing) {
+    struct Case {
+        const char* name;
+        bool older;
+        Gesture gesture;
+        bool chooser;  // the firmware picked by a double-click, then Return at once
+    };
+    const Case cases[] = {
+        {"newer, Return", false, Gesture::Return, false},
+        {"newer, Return on Exit", false, Gesture::ReturnOnExit, false},
+        {"older, Return", true, Gesture::Return, false},
+        {"newer, Return after a double-click in the firmware chooser", false, Gesture::Return, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::SampleTree tree;
+        unitsim::UnitSimulator sim;
+        ASSERT_NO_FATAL_FAILURE(StartUnitOnCom7(sim));
+        // The chooser: a double-click on the file, then Return to the window in front.
+        bool picked = false;
+        QTimer chooser;
+        QObject::connect(&chooser, &QTimer::timeout, &chooser, [&] {
+            auto* fd = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            auto* view = fd ? fd->findChild<QListView*>("listView") : nullptr;
+            if (!view || !view->model()) return;
+            const QModelIndex root = view->rootIndex();
+            for (int row = 0; row < view->model()->rowCount(root); ++row) {
+                const QModelIndex item = view->model()->index(row, 0, root);
+                if (item.data().toString() != QStringLiteral("FW0340.abs")) continue;
+                const QPoint at = view->visualRect(item).center();
+                QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+                QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+                picked = true;
+                chooser.stop();
+                QTimer::singleShot(0, qApp, [] { Deliver(Gesture::Return); });
+                return;
+            }
+        });
+        Outcome out;
+        if (c.older) {
+            UseOlderProjectAndUnit(sim);
+            Stopped<CDownloadDlg> dlg(c.gesture);
+            out = RunAllFourAndStop(dlg, true);
+        } else {
+            if (c.chooser) chooser.start(20);
+            else std::remove((tree.Path() + "QVX-S7/Firmware/FW0330.abs").c_str());  // no firmware choice
+            Stopped<CTransferTasksDlg> dlg(c.gesture);
+            out = RunAllFourAndStop(dlg, true);
+        }
+        chooser.stop();
+        EXPECT_EQ(picked, c.chooser);
+        sim.WaitQuiet(50, 3000);
+        for (const std::string& box : out.boxes) EXPECT_EQ(box.find("stopped"), std::string::npos) << box;
+        // No stop asked while the firmware went (the Exit that closes the dialog at the end
+        // may note one after it).
+        const auto done = std::find(out.log.begin(), out.log.end(), "Firmware downloaded successfully.");
+        EXPECT_NE(done, out.log.end());
+        EXPECT_EQ(std::find(out.log.begin(), done, "Stop asked: the download stops before its next task."), done);
+        ASSERT_FALSE(out.boxes.empty());
+        EXPECT_EQ(out.boxes.back(), kMsgRestartAfterDownload);
+        EXPECT_EQ(g_nDownloadResult, 0);
+        const auto streams = sim.Streams();
+        ASSERT_EQ(streams.size(), 1u);
+        EXPECT_EQ(streams[0].command, 0x12);
+        EXPECT_TRUE(streams[0].completed);
         sim.Stop();
         ::unsetenv("QUORVEX_COM7");
         ResetModel();

@@ -157,6 +157,39 @@ TEST(Frame, PaneViewsAreReplacedAndTheSplitterLaysThemOut) {
         frame.RecalcLayout();
         EXPECT_EQ(sp.GetPaneRect(0, 1).Width(), 0);
         EXPECT_EQ(sp.GetPaneRect(0, 0).Width(), 1000);
+        // Shared rows keep their proportions at every height, each at least its minimum while
+        // there is room, with a bar between two rows that drags.
+        sp.SetColumnInfo(0, 0, 0);
+        sp.SetRowInfo(0, 600, 40);
+        sp.SetRowInfo(1, 200, 40);
+        sp.SetRowInfo(2, 200, 40);
+        sp.ShareRows();
+        const int bar = Splitter::kBarSize;
+        const struct {
+            int height;
+            int rows[3];
+        } heights[] = {{1000 + 2 * bar, {600, 200, 200}}, {500 + 2 * bar, {300, 100, 100}}, {160 + 2 * bar, {80, 40, 40}}};
+        for (const auto& h : heights) {
+            frame.SetClientArea(1000, h.height);
+            for (int r = 0; r < 3; ++r) EXPECT_EQ(sp.GetPaneRect(r, 1).Height(), h.rows[r]) << h.height << " row " << r;
+            EXPECT_EQ(sp.GetPaneRect(1, 1).top, sp.GetPaneRect(0, 1).bottom + bar);
+            EXPECT_EQ(sp.GetPaneRect(2, 1).bottom, h.height);
+        }
+        frame.SetClientArea(1000, 500 + 2 * bar);
+        EXPECT_EQ(sp.RowBorderAt(300), 0);
+        EXPECT_EQ(sp.RowBorderAt(299), -1);
+        EXPECT_EQ(sp.RowBorderAt(300 + bar + 100), 1);
+        sp.DragRowBorder(1, 300 + bar + 60);  // the COM1 row 40 smaller, the COM2 row 40 larger
+        EXPECT_EQ(sp.GetPaneRect(1, 1).Height(), 60);
+        EXPECT_EQ(sp.GetPaneRect(2, 1).Height(), 140);
+        sp.DragRowBorder(1, 0);  // not past the minimum of the row above
+        EXPECT_EQ(sp.GetPaneRect(1, 1).Height(), 40);
+        frame.SetClientArea(1000, 1000 + 2 * bar);  // the proportions dragged to are kept
+        EXPECT_EQ(sp.GetPaneRect(1, 1).Height(), 80);
+        EXPECT_EQ(sp.GetPaneRect(2, 1).Height(), 320);
+        sp.SetRowInfo(0, 5000, 10);  // another screen's rows end the sharing
+        EXPECT_FALSE(sp.RowsShared());
+        EXPECT_EQ(sp.RowBorderAt(600), -1);
         log.clear();
     }
     EXPECT_EQ(log.size(), 6u);  // every view goes with the frame
