@@ -546,6 +546,7 @@ void CMainFrame::GoToProtocolLevel() {
         com2->OnInitialUpdate();
         s.SetColumnInfo(0, FrameWidth() / 2, 10);
         s.SetColumnInfo(1, FrameWidth() / 2, 10);
+        s.ShareColumns();  // both protocol lists at every width
         s.SetRowInfo(0, std::numeric_limits<int>::max() / 2, 10);  // the whole height, at every size
         s.SetRowInfo(1, std::numeric_limits<int>::max() / 2, 10);
         s.RecalcLayout();

@@ -83,6 +83,7 @@ void Splitter::SetRowInfo(int row, int ideal, int minimum) {
 
 void Splitter::SetColumnInfo(int col, int ideal, int minimum) {
     if (col < 0 || col >= m_cols) return;
+    m_sharedColumns = false;
     m_colInfo[size_t(col)].ideal = std::max(0, ideal);
     m_colInfo[size_t(col)].minimum = std::max(0, minimum);
 }
@@ -145,6 +146,13 @@ void Splitter::RecalcLayout() {
     for (const Info& i : m_colInfo) {
         ideal.push_back(i.ideal);
         minimum.push_back(i.minimum);
+    }
+    if (m_sharedColumns) {
+        // In proportion to the ideal widths at every width of the window.
+        long long sum = 0;
+        for (int w : ideal) sum += w;
+        for (int& w : ideal) w = sum > 0 ? int(w * (long long)m_width / sum) : 0;
+        for (int& m : minimum) m = std::min(m, 1);
     }
     sizes.assign(ideal.size(), 0);
     Lay(sizes, ideal, minimum, m_width);
@@ -223,6 +231,10 @@ void Splitter::LayShared() {
 
 void Splitter::ShareRows() {
     m_sharedRows = true;
+}
+
+void Splitter::ShareColumns() {
+    m_sharedColumns = true;
 }
 
 int Splitter::RowBorderAt(int y) const {

@@ -79,6 +79,9 @@ public:
     static constexpr int kBarSize = 6;
     void ShareRows();
     bool RowsShared() const { return m_sharedRows; }
+    // Shared columns: every column with an ideal width shows at every width of the window,
+    // in proportion to the ideal widths. Setting a column's sizes ends it.
+    void ShareColumns();
     // The row above the bar at y (client coordinates), -1 where no bar is.
     int RowBorderAt(int y) const;
     // The bar below the row moved to start at y; both rows beside it keep their minimum.
@@ -96,6 +99,7 @@ private:
     int m_rows = 0, m_cols = 0;
     int m_width = 0, m_height = 0;
     bool m_sharedRows = false;
+    bool m_sharedColumns = false;
     std::vector<Info> m_rowInfo, m_colInfo;
     std::vector<std::unique_ptr<View>> m_views;
 };

@@ -902,6 +902,14 @@ TEST(MainWindow, EveryPaneOfTheProjectLevelShowsAtEverySizeAndTheBarsBetweenThem
         QApplication::processEvents();
         resize(1024, 700);
         EXPECT_TRUE(shown(1).isEmpty() && shown(2).isEmpty()) << "protocol level";
+        // Both protocol lists share the width of a narrow window too.
+        resize(420, 360);
+        for (int col : {0, 1}) {
+            auto* protocols = dynamic_cast<CProtocolView*>(frame.GetSplitter().GetPane(0, col));
+            ASSERT_NE(protocols, nullptr);
+            EXPECT_GE(PaneShown(window, *protocols->Tree()).width(), 180) << "protocol list " << col;
+        }
+        ASSERT_TRUE(backend.GrabFrame(frame, dir + "/2-protocol-level-420x360.png"));
         frame.DestroyWindow();
     }
     g_PlcRegisterTables.ResetProject();

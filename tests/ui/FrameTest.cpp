@@ -190,6 +190,18 @@ TEST(Frame, PaneViewsAreReplacedAndTheSplitterLaysThemOut) {
         sp.SetRowInfo(0, 5000, 10);  // another screen's rows end the sharing
         EXPECT_FALSE(sp.RowsShared());
         EXPECT_EQ(sp.RowBorderAt(600), -1);
+        // Shared columns (the two protocol lists) keep their halves at every width.
+        sp.SetColumnInfo(0, 512, 10);
+        sp.SetColumnInfo(1, 512, 10);
+        sp.ShareColumns();
+        for (int width : {1024, 700, 400, 40}) {
+            frame.SetClientArea(width, 450);
+            EXPECT_EQ(sp.GetPaneRect(0, 0).Width(), width / 2) << width;
+            EXPECT_EQ(sp.GetPaneRect(0, 1).Width(), width - width / 2) << width;
+        }
+        sp.SetColumnInfo(0, 5000, 10);  // another screen's columns end it
+        frame.SetClientArea(1000, 450);
+        EXPECT_EQ(sp.GetPaneRect(0, 1).Width(), 0);
         log.clear();
     }
     EXPECT_EQ(log.size(), 6u);  // every view goes with the frame
