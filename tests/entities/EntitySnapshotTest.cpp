@@ -606,7 +606,7 @@ Step SaveWithPgnLengthFile(bool folder) {
         const std::string file = f.tree.Path() + "QVX-300/Plc/PGNLength.inf";
         ASSERT_EQ(std::remove(file.c_str()), 0);
         if (folder) ASSERT_EQ(::mkdir(file.c_str(), 0755), 0);
-        else ASSERT_TRUE(platform::WriteFileBytes(file, std::string("\x01\x02junk=\xff,\n", 12)));
+        else ASSERT_TRUE(platform::WriteFileBytes(file, std::string("\x01\x02junk=\xff,\n")));
         f.Retype(0, kColComment, "note");
         f.Save();
         EXPECT_TRUE(f.Said("PGNLength.inf\": " + std::string(folder ? "Is a directory" : "it holds no [PGN Info]")));
