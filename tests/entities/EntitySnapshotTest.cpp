@@ -502,15 +502,20 @@ Step EnetNodesSetDirectly(std::vector<int> nodes) {
     };
 }
 
-// QVX-S7 stations 1, 3 and 5 as S7Stations makes them, the default registers' words (station
-// 3 7 words, station 5 3 words) set in the model, not through the dialog whose OK a row
-// checks; saved.
-void S7StationsSetDirectly(EntitySnapshot& f) {
+// QVX-S7, Modbus RTU Master / DF1 Full Duplex: blocks for COM1 stations 1, 3 and 5, saved.
+void S7StationBlocks(EntitySnapshot& f) {
     f.NewProject("QVX-S7", "Modbus RTU Master", "DF1 Full Duplex");
     f.Add("2", 1, "H0101", 2, "N007:000");
     f.Add("2", 3, "H0201", 2, "N007:010");
     f.Add("2", 5, "H0301", 2, "N007:020");
     f.Save("stations.prj");
+}
+
+// QVX-S7 stations 1, 3 and 5 as S7Stations makes them, the default registers' words (station
+// 3 7 words, station 5 3 words) set in the model, not through the dialog whose OK a row
+// checks; saved.
+void S7StationsSetDirectly(EntitySnapshot& f) {
+    S7StationBlocks(f);
     StringArray& words = g_DefCommRegs.g_arrAttachRegWords1;
     ASSERT_GE(words.size(), 3u);
     words[1] = "7";
@@ -522,11 +527,7 @@ void S7StationsSetDirectly(EntitySnapshot& f) {
 // QVX-S7, Modbus RTU Master / DF1 Full Duplex: blocks for COM1 stations 1, 3 and 5, saved;
 // station 3 given 7 words in the default registers; saved again.
 void S7Stations(EntitySnapshot& f) {
-    f.NewProject("QVX-S7", "Modbus RTU Master", "DF1 Full Duplex");
-    f.Add("2", 1, "H0101", 2, "N007:000");
-    f.Add("2", 3, "H0201", 2, "N007:010");
-    f.Add("2", 5, "H0301", 2, "N007:020");
-    f.Save("stations.prj");
+    S7StationBlocks(f);
     f.DefaultRegisters({{1, 1, 7}});
     f.Save();
 }

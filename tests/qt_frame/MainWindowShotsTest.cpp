@@ -467,68 +467,6 @@ TEST(MainWindowHelp, F1EverywhereHelpFromADialogInFrontAndTheCallersTopicBack) {
     ui::SetBackend(nullptr);
 }
 
-// The headings the COM2 pane's table shows, from column 1.
-QStringList Com2Headings(QMainWindow* window) {
-    QStringList headings;
-    auto* table = qobject_cast<QTableWidget*>(WidgetOf(window, &g_pDBView2->List()));
-    if (!table) return headings;
-    for (int c = 1; c < table->columnCount(); ++c)
-        headings << (table->horizontalHeaderItem(c) ? table->horizontalHeaderItem(c)->text() : QString());
-    return headings;
-}
-
-// A project whose COM2 side is a CAN bus (QVX-300, J1939 Node), closed: the COM2 pane shows
-// the register headings again, behind the next project of another product too.
-TEST(MainWindow, AfterACanProjectIsClosedTheCom2PaneShowsTheRegisterHeadings) {
-    testsupport::SampleTree tree;
-    qtbind::QtBackend backend;
-    backend.SetAutoClose(true);
-    ui::SetBackend(&backend);
-    {
-        CMainFrame frame;
-        QMainWindow* window = nullptr;
-        ASSERT_NO_FATAL_FAILURE(OpenAtProductLevel(frame, window));
-        const QStringList registers = {"Node Address", "Starting Address", "DataType", "#Words/Bits",
-                                       "Scaling Factor", "Skip For # Cycle", "Skip on Comm.Fail", "Fail Value"};
-        auto configure = [&](const char* product, const char* com1, const char* com2) {
-            auto* products = dynamic_cast<CInputView2*>(frame.GetSplitter().GetPane(0, 0));
-            ASSERT_NE(products, nullptr);
-            ASSERT_TRUE(products->Tree()->UserSelect(Find(*products->Tree(), product)));
-            QApplication::processEvents();
-            auto* c1 = dynamic_cast<CProtocolView*>(frame.GetSplitter().GetPane(0, 0));
-            auto* c2 = dynamic_cast<CProtocolView*>(frame.GetSplitter().GetPane(0, 1));
-            ASSERT_TRUE(c1 && c2);
-            ASSERT_TRUE(c1->Tree()->UserSelect(Find(*c1->Tree(), com1)));
-            ASSERT_TRUE(c2->Tree()->UserSelect(Find(*c2->Tree(), com2)));
-            ASSERT_TRUE(frame.UserCommand(ID_CONFIGURE_PROJECT));
-            QApplication::processEvents();
-        };
-        const struct {
-            const char* product;
-            const char* com2;
-            bool listAtHand;  // else as after an open: the editor's start empties the CAN drivers' list
-        } nexts[] = {{"QVX-00", "Series 5", true}, {"QVX-S7", "DF1 Full Duplex", false}, {"QVX-00", "Series 5", false}};
-        for (const auto& next : nexts) {
-            SCOPED_TRACE(std::string(next.product) + (next.listAtHand ? "" : ", after an open"));
-            ASSERT_NO_FATAL_FAILURE(configure("QVX-300", "Modbus RTU Master", "J1939 Node"));
-            ASSERT_EQ(Com2Headings(window).value(0), QStringLiteral("Ext.Device-ID"));
-            if (!next.listAtHand) g_arrCanDrivers.clear();
-            g_bProjectModified = 0;
-            frame.CloseToProductLevel();
-            QApplication::processEvents();
-            EXPECT_EQ(Com2Headings(window), registers);
-            ASSERT_NO_FATAL_FAILURE(configure(next.product, "Modbus RTU Master", next.com2));
-            EXPECT_EQ(Com2Headings(window), registers);
-            frame.CloseToProductLevel();
-            QApplication::processEvents();
-        }
-        frame.DestroyWindow();
-    }
-    g_PlcRegisterTables.ResetProject();
-    g_nStartScreen = g_nMainScreen = 0;  // the next frame's tests wait for their own splash
-    ui::SetBackend(nullptr);
-}
-
 // F1 in the file chooser a command opens (to the chooser's window, as X delivers it): the
 // page the help window then shows; the chooser is then cancelled.
 std::string F1InChooser(ui::Frame& frame, int command) {

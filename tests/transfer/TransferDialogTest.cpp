@@ -54,6 +54,14 @@ protected:
         ResetModel();
         g_nTransferMode = 0;
     }
+    // The dialog's next showing: Project ticked, Download, then Cancel once it is done.
+    void ExpectProjectDownload() {
+        ui.ExpectModal(IDD_TRANSFER_TASKS, [](ui::Dialog& d) {
+            d.Item<ui::ListView>(IDC_TASK_LIST).SetRowCheck(3, true);
+            d.UserClickButton(IDC_DOWNLOAD);
+            d.UserClickButton(ui::IDCANCEL);
+        });
+    }
     std::vector<std::string> LogLines(const ui::Dialog& d) const { return MessageListLines(d); }
     std::vector<uint8_t> CommandBytes() const {
         std::vector<uint8_t> out;
@@ -355,11 +363,7 @@ TEST_F(TransferDialogTest, OlderUnitFirmwareIsReplacedBeforeTheProject) {
     sim.SetBehaviour(b);
     CTransferTasksDlg dlg;
     dlg.m_getBlockRows = [&] { return BlockRows(project.rows.begin(), project.rows.begin() + 1); };
-    ui.ExpectModal(IDD_TRANSFER_TASKS, [](ui::Dialog& d) {
-        d.Item<ui::ListView>(IDC_TASK_LIST).SetRowCheck(3, true);
-        d.UserClickButton(IDC_DOWNLOAD);
-        d.UserClickButton(ui::IDCANCEL);
-    });
+    ExpectProjectDownload();
     ui.AnswerMessageBox(ui::IDOK, "Data will be overwritten.");
     ui.AnswerFileDialog(tree.Path() + "QVX-S7/Firmware/FW0340.abs");
     ui.AnswerMessageBox(ui::IDNO, "Download completed.");
@@ -560,11 +564,7 @@ TEST_F(TransferDialogTest, TheUnitGetsTheImagesThisDownloadCompiledWhateverTheSh
         images = {project.idb1, project.idb2};
         return true;
     };
-    ui.ExpectModal(IDD_TRANSFER_TASKS, [](ui::Dialog& d) {
-        d.Item<ui::ListView>(IDC_TASK_LIST).SetRowCheck(3, true);
-        d.UserClickButton(IDC_DOWNLOAD);
-        d.UserClickButton(ui::IDCANCEL);
-    });
+    ExpectProjectDownload();
     ui.AnswerMessageBox(ui::IDOK, "Data will be overwritten.");
     ui.AnswerMessageBox(ui::IDNO, "Download completed.");
     dlg.DoModal();
@@ -628,11 +628,7 @@ TEST_F(TransferDialogTest, RightAfterOpenTheUnitGetsTheRowsThePanesShowNotTheFil
     dlg.m_getBlockRows = [] { return g_BlockListRows; };
     int rebuilds = 0;
     dlg.m_rebuildIdbImages = [&](std::array<std::string, 2>&) { return ++rebuilds, false; };
-    ui.ExpectModal(IDD_TRANSFER_TASKS, [](ui::Dialog& d) {
-        d.Item<ui::ListView>(IDC_TASK_LIST).SetRowCheck(3, true);
-        d.UserClickButton(IDC_DOWNLOAD);
-        d.UserClickButton(ui::IDCANCEL);
-    });
+    ExpectProjectDownload();
     ui.AnswerMessageBox(ui::IDOK, "Data will be overwritten.");
     ui.AnswerMessageBox(ui::IDNO, "Download completed.");
     dlg.DoModal();
