@@ -55,11 +55,19 @@ void CEthernetDownloadDlg::OnDownload() {
     }
     EnableDlgItem(IDC_ETH_DOWNLOAD, false);
     Item(IDC_ETH_PROGRESS).SetRange(0, kProgressMax);
+    m_bRunning = true;
     m_download.Run(g_szProductName, address, static_cast<uint16_t>(port));
+    m_bRunning = false;
+    // The window heard nothing while the files went: a key or a click given then would act
+    // on the finished download (a Return downloading again, Cancel closing the dialog)
+    // before the person has seen how it ended.
+    ui::GetBackend().DiscardPendingInput();
     EnableDlgItem(IDC_ETH_DOWNLOAD, true);
 }
 
 int CEthernetDownloadDlg::ShowMessage(const std::string& text, const std::string& caption, unsigned flags) {
+    // Nor may such input answer a box that comes up meanwhile.
+    if (m_bRunning) ui::GetBackend().DiscardPendingInput();
     return ui::MessageBox(text, caption, flags);
 }
 

@@ -35,4 +35,5 @@ public:
 
 private:
     CEthernetDownload m_download;
+    bool m_bRunning = false;  // the files go
 };

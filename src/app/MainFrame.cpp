@@ -315,11 +315,22 @@ void CMainFrame::LayProjectRows(int blocks, int com1, int com2) {
     // the person drags the bars between them.
     constexpr int kLeast = 40;
     ui::Splitter& s = GetSplitter();
+    if (const std::vector<int>& kept = s.DraggedRowSizes(); kept.size() >= 3 && kept[0] > 0 && kept[1] > 0 && kept[2] > 0) {
+        blocks = kept[0];
+        com1 = kept[1];
+        com2 = kept[2];
+    }
     s.SetRowInfo(0, std::max(blocks, 1), kLeast);
     s.SetRowInfo(1, std::max(com1, 1), kLeast);
     s.SetRowInfo(2, std::max(com2, 1), kLeast);
     s.ShareRows();
     s.RecalcLayout();
+}
+
+void CMainFrame::LayNewProjectRows() {
+    // The block list above, the two database panes below it.
+    const int paneRow = std::max(FrameHeight() / 6 + 10, 10);
+    LayProjectRows(std::max(FrameHeight() - 2 * paneRow, 10), paneRow, paneRow);
 }
 
 CInputView* CMainFrame::Com1View() const {
@@ -649,11 +660,9 @@ int CMainFrame::CheckDriverPair() {
         SetActiveView(editor);
         s.CreateView(0, 0, std::make_unique<CQuorvexView>(), 1000, 1000);
     }
-    // The block list above, the two database panes below it.
-    const int paneRow = std::max(FrameHeight() / 6 + 10, 10);
     s.SetColumnInfo(0, 0, 0);
     s.SetColumnInfo(1, std::max(FrameWidth() / 6, 10), 10);
-    LayProjectRows(std::max(FrameHeight() - 2 * paneRow, 10), paneRow, paneRow);
+    LayNewProjectRows();
     m_wndToolBar->ShowWindow(false);
     m_wndProjectToolBar->ShowWindow(true);
     RecalcLayout();

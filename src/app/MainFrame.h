@@ -128,6 +128,12 @@ public:
     ui::ToolBar* ProjectToolBar() const { return m_wndProjectToolBar; }
     int m_nCom2PlcNo = -1;
     int m_bNewProduct = 0;
+    // The project level's rows: the block list, the COM1 and the COM2 internal-database
+    // panes, each shown at every size of the window in these proportions, or in those the
+    // person dragged the bars to earlier in the run.
+    void LayProjectRows(int blocks, int com1, int com2);
+    // The same in the proportions a new project starts with.
+    void LayNewProjectRows();
 
     const ui::HandlerTable* GetHandlerTable() const override;
 
@@ -138,9 +144,6 @@ private:
     void OnUpdateNeedsService(ui::CmdUI& cmd);
     int FrameWidth() const;
     int FrameHeight() const;
-    // The project level's rows: the block list, the COM1 and the COM2 internal-database
-    // panes, each shown at every size of the window in these proportions.
-    void LayProjectRows(int blocks, int com1, int com2);
     CInputView* Com1View() const;
     CInputView1* Com2View() const;
 

@@ -61,7 +61,8 @@ void OpenOlderProjectFile(CMainFrame& frame, const std::string& path) {
     sp.SetColumnInfo(0, 0, 0);
     const int width = frame.GetClientRect().Width() > 0 ? frame.GetClientRect().Width() : 1024;
     sp.SetColumnInfo(1, std::max(width / 6, 10), 10);
-    sp.RecalcLayout();
+    // The block list and, below it, both internal-database panes, as for a new project.
+    frame.LayNewProjectRows();
 
     frame.SetFrameMenu(frame.ProjectMenu());
     if (frame.LevelToolBar()) frame.LevelToolBar()->ShowWindow(false);

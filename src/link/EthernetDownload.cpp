@@ -217,27 +217,24 @@ int CEthernetDownload::SendFileTcp(const std::string& path, uint8_t kind) {
 
     char answer[kBufferBytes];
     using Steady = std::chrono::steady_clock;
-    // The unit's answers are one stream of bytes: an answer may come in pieces ("R" then
-    // "DY\r", "O" then "K"), and two may come in one piece (the last block's "OK" and the
-    // final answer). Each answer is waited for, whole, within the answer time-out.
+    // The unit's answers, read as they come (see readAnswer): what came and is not yet an
+    // answer waits in `pending`.
     std::string pending;
-    auto receiveMore = [&](Steady::time_point deadline, size_t most) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Steady::now()).count();
-        if (left <= 0) return false;
-        const long r = socket.Receive(answer, std::min(most, sizeof answer), int(left));
+    auto receiveWithin = [&](int waitMs, size_t most) {
+        if (waitMs <= 0) return false;
+        const long r = socket.Receive(answer, std::min(most, sizeof answer), waitMs);
         if (r > 0) pending.append(answer, size_t(r));
         return r > 0;
     };
-    auto answerDeadline = [&] { return Steady::now() + std::chrono::milliseconds(m_timeoutMs); };
 
-    // The header answer: at most 5 bytes, ended by its last byte (a line end or another
-    // sign that is not part of a word). What came is judged without that last byte: "OK"
-    // refuses the file.
+    // The header answer: what one receive of at most 5 bytes brings. An answer that comes
+    // in pieces ("R" then "DY\r") is waited for only as long as its pieces take to follow
+    // one another, never a second answer time-out. Judged without its last byte: "OK"
+    // refuses the file; any other answer, or none, lets the blocks follow.
     {
-        const auto deadline = answerDeadline();
-        while (pending.size() < kHeaderAnswerBytes && !EndsHeaderAnswer(pending) &&
-               receiveMore(deadline, kHeaderAnswerBytes - pending.size())) {
-        }
+        bool more = receiveWithin(m_timeoutMs, kHeaderAnswerBytes);
+        while (more && pending.size() < kHeaderAnswerBytes && !EndsHeaderAnswer(pending))
+            more = receiveWithin(std::min(kPieceGapMs, m_timeoutMs), kHeaderAnswerBytes - pending.size());
         if (pending.size() > 1 && pending.compare(0, pending.size() - 1, "OK") == 0) {
             m_reporter.ShowMessage(kMsgHeaderRefused, "", linkmb::kOk);
             g_bEthDownloading = 0;
@@ -245,6 +242,26 @@ int CEthernetDownload::SendFileTcp(const std::string& path, uint8_t kind) {
         }
         pending.clear();
     }
+
+    // One answer of the unit, waited for within the answer time-out: what one receive
+    // brings, the line ends and blanks before it aside. Where a receive holds a line end
+    // with more after it, the answer ends there and what follows is the next answer; without
+    // one the whole receive is the answer, however much follows its first characters. A
+    // lone "O" is the first piece of a block answer and waits for the rest. False when
+    // nothing (or only that "O") came in time, or the unit closed the connection.
+    auto readAnswer = [&](std::string& out, bool blockAnswer) {
+        const auto deadline = Steady::now() + std::chrono::milliseconds(m_timeoutMs);
+        for (;;) {
+            DropFiller(pending);
+            if (!pending.empty() && !(blockAnswer && pending == "O")) break;
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Steady::now());
+            if (!receiveWithin(int(left.count()), sizeof answer)) return false;
+        }
+        const size_t lineEnd = pending.find_first_of("\r\n");
+        out = pending.substr(0, lineEnd);
+        pending.erase(0, lineEnd == std::string::npos ? pending.size() : lineEnd);
+        return true;
+    };
 
     const uint32_t blocks = uint32_t((data.size() + g_nEthBlockSize - 1) / g_nEthBlockSize);
     std::vector<uint8_t> block(g_nEthBlockSize);
@@ -259,44 +276,28 @@ int CEthernetDownload::SendFileTcp(const std::string& path, uint8_t kind) {
             m_reporter.SetProgressPos(0);
             return -1;
         }
-        // The block's answer is judged by its first two characters; an "O" alone waits
-        // for the rest. The line end of the answer before it may come late: it is not
-        // this answer.
-        const auto deadline = answerDeadline();
-        for (;;) {
-            DropFiller(pending);
-            if (pending.size() >= 2 || (pending.size() == 1 && pending[0] != 'O')) break;
-            if (!receiveMore(deadline, sizeof answer)) break;
-        }
-        if (pending.empty()) {
+        // The block's answer is judged by its first two characters. Nothing (or an "O" and
+        // then silence) is no answer.
+        std::string reply;
+        if (!readAnswer(reply, true)) {
             m_reporter.SetProgressPos(0);
             return -1;
         }
-        if (pending.compare(0, 2, "OK") != 0) return 6;
-        // The answer runs to its line end. The unit says nothing more before it has the
-        // next block, so without a line end all that came is the answer; after the last
-        // block, what follows "OK" there is the final answer, sent with it.
-        const size_t lineEnd = pending.find_first_of("\r\n");
-        if (lineEnd != std::string::npos)
-            pending.erase(0, lineEnd + 1);
-        else if (i + 1 < blocks)
-            pending.clear();
-        else
-            pending.erase(0, 2);
+        if (reply.compare(0, 2, "OK") != 0) return 6;
+        // The unit says nothing more before it has the next block: the rest of that receive
+        // belongs to this answer. After the last block an answer behind a line end there is
+        // the final one.
+        if (i + 1 < blocks) pending.clear();
         g_nDownloadOffset += g_nEthBlockSize;
         // The bar moves across the file's blocks, from where the header left it to the end.
         m_reporter.SetProgressPos(100 + int(100ull * (i + 1) / blocks));
     }
     m_reporter.SetProgressPos(200);
-    // The final answer: the first thing the unit says after the blocks' answers, their
-    // line ends aside. Only it completes the file.
+    // The final answer: the first answer after the last block's. A block answer's tail is
+    // never taken for it; a unit that says nothing more, or closes, fails the file.
     {
-        const auto deadline = answerDeadline();
-        for (;;) {
-            DropFiller(pending);
-            if (!pending.empty()) break;
-            if (!receiveMore(deadline, sizeof answer)) return 8;
-        }
+        std::string reply;
+        if (!readAnswer(reply, false)) return 8;
     }
     m_reporter.SetProgressPos(200);
     socket.Close();

@@ -46,6 +46,8 @@ public:
     // How long a connection attempt and each answer may take (an answer that comes in
     // pieces, all of them).
     static constexpr int kDefaultTimeoutMs = 10000;
+    // How long the next piece of a header answer that came in pieces is waited for.
+    static constexpr int kPieceGapMs = 300;
 
     explicit CEthernetDownload(IEthernetDownloadReporter& reporter) : m_reporter(reporter) {}
 

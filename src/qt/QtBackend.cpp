@@ -615,6 +615,40 @@ void QtBackend::ProcessPendingEvents() {
     QApplication::processEvents(ui::InputDuringWaits() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
 }
 
+void QtBackend::DiscardPendingInput() {
+    // Everything the window system holds for the program is brought in first (a round trip
+    // to it), then delivered with the person's input swallowed on the way.
+    struct Swallow : QObject {
+        bool eventFilter(QObject*, QEvent* event) override {
+            switch (event->type()) {
+            case QEvent::ShortcutOverride:
+                event->accept();  // no shortcut either
+                return true;
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+            case QEvent::Shortcut:
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::Wheel:
+            case QEvent::TouchBegin:
+            case QEvent::TouchUpdate:
+            case QEvent::TouchEnd:
+            case QEvent::ContextMenu:
+                return true;
+            case QEvent::Close:
+                return event->spontaneous();  // the close box; the program's own closes pass
+            default:
+                return false;
+            }
+        }
+    } swallow;
+    qApp->installEventFilter(&swallow);
+    QGuiApplication::sync();
+    QApplication::processEvents(QEventLoop::AllEvents);
+    qApp->removeEventFilter(&swallow);
+}
+
 void QtBackend::WindowDestroyed(ui::Window& window) {
     for (auto it = m->timers.begin(); it != m->timers.end();) {
         if (it->first.first == &window) {

@@ -57,6 +57,7 @@ public:
     std::string GetClipboardText() override;
     bool ShowHelpPage(const std::string& path, const std::string& contents) override;
     void ProcessPendingEvents() override;
+    void DiscardPendingInput() override;
     void WindowDestroyed(ui::Window& window) override;
 
     struct Impl;

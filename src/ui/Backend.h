@@ -54,6 +54,9 @@ public:
     }
     // Lets pending window events through (paint, timers) without blocking.
     virtual void ProcessPendingEvents() {}
+    // Drops the keys, clicks and close requests the person gave while the program could not
+    // hear them (a step that held it), so that none acts on what the step left on screen.
+    virtual void DiscardPendingInput() {}
     // A window is going away: forget its timers and widgets.
     virtual void WindowDestroyed(Window& window) = 0;
 };

@@ -264,8 +264,11 @@ void Splitter::DragRowBorder(int row, int y) {
     above.actual = size;
     below.actual = both - size;
     // The sizes now shown are the proportions the rows keep when the window changes size.
-    for (Info& i : m_rowInfo)
+    m_draggedRows.clear();
+    for (Info& i : m_rowInfo) {
         if (i.ideal > 0) i.ideal = std::max(1, i.actual);
+        m_draggedRows.push_back(i.ideal);
+    }
     RecalcLayout();
 }
 

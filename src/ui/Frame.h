@@ -87,6 +87,9 @@ public:
     // The bar below the row moved to start at y; both rows beside it keep their minimum.
     // The sizes it leaves are the proportions kept from then on.
     void DragRowBorder(int row, int y);
+    // The ideal sizes of the rows the person last dragged to (empty before any drag): kept
+    // for the frame's life, whatever screens come between.
+    const std::vector<int>& DraggedRowSizes() const { return m_draggedRows; }
 
 private:
     struct Info {
@@ -101,6 +104,7 @@ private:
     bool m_sharedRows = false;
     bool m_sharedColumns = false;
     std::vector<Info> m_rowInfo, m_colInfo;
+    std::vector<int> m_draggedRows;
     std::vector<std::unique_ptr<View>> m_views;
 };
 

@@ -27,7 +27,15 @@
 #include <QTextBrowser>
 #include <QWindow>
 
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "TcpUnit.h"
+#include "app/EthernetDownloadDlg.h"
 #include "app/InputViews.h"
+#include "plc/DefinitionFiles.h"
+#include "res/ToolsResource.h"
 #include "editor/BlockExView.h"
 #include "tables/DBViewClass1.h"
 #include "tables/DBViewClass2.h"
@@ -890,6 +898,90 @@ TEST(MainWindow, BehindTheSplashNothingOfALaterScreenShows) {
         frame.DestroyWindow();
     }
     g_nStartScreen = g_nMainScreen = 0;  // the next frame's tests wait for their own splash
+    ui::SetBackend(nullptr);
+}
+
+// A Return or a click on Cancel given through the X server while the Ethernet files go
+// (the window hears nothing then, and X keeps the input for it) acts on nothing once the
+// download has ended: the dialog stays with its outcome, and nothing is sent again.
+TEST(MainWindowKeys, AReturnOrAClickGivenWhileEthernetFilesGoHidesNoOutcome) {
+    if (QGuiApplication::platformName() != QStringLiteral("xcb") ||
+        std::system("command -v xdotool >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "needs a real X server and xdotool";
+    testsupport::SampleTree tree;
+    qtbind::QtBackend backend;
+    ui::SetBackend(&backend);
+    g_szProductName = g_szProductPath = g_szProductNameCopy = "QVX-ENET";
+    g_PlcRegisterTables.g_strPlc1Inf = deffiles::PlcDefinitionFile("QVX-ENET", "101");
+    g_PlcRegisterTables.g_strPlc2Inf = deffiles::PlcDefinitionFile("QVX-ENET", "102");
+    tree.Write("DefaultPrj.hex", std::string(1025, 'P'));
+    struct Row {
+        const char* name;
+        const char* input;  // xdotool's words; %X %Y: the middle of Cancel on the screen
+        bool com1Refused;
+    };
+    const Row rows[] = {
+        {"Return, every file sent", "key Return", false},
+        {"a click on Cancel, every file sent", "mousemove --sync %X %Y click 1", false},
+        {"Return, the COM1 driver refused", "key Return", true},
+        {"a click on Cancel, the COM1 driver refused", "mousemove --sync %X %Y click 1", true},
+    };
+    using Steady = std::chrono::steady_clock;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        unitsim::TcpBehaviour b;
+        b.finalDelayMs = 1000;  // each file a second at least: time for the person
+        if (row.com1Refused) b.closeAfterFiles = 1;
+        unitsim::TcpUnit unit(b);
+        std::string error;
+        ASSERT_TRUE(unit.Start(&error)) << error;
+        CEthernetDownloadDlg dlg;
+        dlg.Download().SetTimeout(10000);
+        bool stayed = false, given = false;
+        std::string status;
+        Steady::time_point givenAt, endedAt;
+        backend.SetShownHook([&](ui::Dialog& d) {
+            QWidget* window = QApplication::activeModalWidget();
+            ASSERT_NE(window, nullptr);
+            window->activateWindow();
+            ASSERT_TRUE(KeysAt(window));
+            d.Item(IDC_ETH_IP_ADDRESS).UserType("127.0.0.1");
+            d.Item(IDC_ETH_PORT).UserType(std::to_string(unit.Port()));
+            QWidget* cancel = WidgetOf(window, &d.Item(IDC_ETH_CANCEL));
+            ASSERT_NE(cancel, nullptr);
+            const QPoint at = cancel->mapToGlobal(cancel->rect().center());
+            std::string input = row.input;
+            if (const size_t x = input.find("%X"); x != std::string::npos) input.replace(x, 2, std::to_string(at.x()));
+            if (const size_t y = input.find("%Y"); y != std::string::npos) input.replace(y, 2, std::to_string(at.y()));
+            // The person: as soon as the firmware goes.
+            std::thread person([&] {
+                for (int i = 0; i < 400 && unit.Files().empty(); ++i)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+                given = std::system(("xdotool " + input + " >/dev/null 2>&1").c_str()) == 0;
+                givenAt = Steady::now();
+            });
+            d.UserClickButton(IDC_ETH_DOWNLOAD);
+            endedAt = Steady::now();
+            person.join();
+            Settle();  // whatever X held is delivered now
+            stayed = !d.IsEnded();
+            status = d.GetDlgItemText(IDC_ETH_STATUS);
+            if (stayed) d.EndDialog(77);
+        });
+        const int result = dlg.DoModal();
+        backend.SetShownHook(nullptr);
+        ASSERT_TRUE(given);
+        // The trial holds only when the input came while the files went.
+        EXPECT_LT(givenAt, endedAt);
+        EXPECT_TRUE(stayed);
+        EXPECT_EQ(result, 77);
+        EXPECT_EQ(status, row.com1Refused ? kEthCom1Failed : kEthCompleted);
+        EXPECT_EQ(unit.Files().size(), row.com1Refused ? 1u : 4u);  // nothing sent again
+        unit.Stop();
+    }
+    g_PlcRegisterTables.g_strPlc1Inf.clear();
+    g_PlcRegisterTables.g_strPlc2Inf.clear();
+    g_szProductName = g_szProductPath = g_szProductNameCopy = "";
     ui::SetBackend(nullptr);
 }
 

@@ -1,5 +1,7 @@
 // The Ethernet download against the simulated unit's TCP side on 127.0.0.1: the four
 // files in order with their headers and padded blocks, and the ways the sequence stops.
+#include <chrono>
+
 #include "TcpUnit.h"
 #include "ToolsTestSupport.h"
 #include "app/EthernetDownloadDlg.h"
@@ -111,31 +113,50 @@ TEST_F(EthernetDownloadTest, AWrongBlockAnswerOrARefusedHeaderStopsAtTheFirmware
     EXPECT_EQ(unit.Files().size(), 2u);
 }
 
-// The unit's answers are a stream: an answer may come in pieces and two may come in one
-// segment. The file is done on the unit's final answer only, waited for within the answer
-// time-out: the line ends of the last block's answer are not it, and a unit that never
-// gives it fails the file with result 8.
+// The unit's answers are a stream: an answer may come in pieces, and two may come in one
+// receive with a line end between them. A block answer is what one receive brings (an "O"
+// alone waits for the rest): whatever follows its "OK" there without a line end is part
+// of it, never the final answer. The file is done on the unit's final answer only,
+// waited for within the answer time-out: a unit that never gives it, or closes, fails the
+// file with result 8; an "O" and then silence is no answer (-1). A header answer in
+// pieces is waited for as long as its pieces take, not a whole answer time-out per file.
 TEST_F(EthernetDownloadTest, TheUnitsAnswersAreReadAsAStreamAndOnlyTheFinalAnswerCompletesAFile) {
     struct Row {
         const char* name;
         std::function<void(unitsim::TcpBehaviour&)> unit;
-        bool completes;
+        int result;           // of the firmware's send: 0 done, else why it failed
+        int timeoutMs = 0;    // the answer time-out (0: 2 s for a file that goes, 0.5 s else)
+        bool quick = false;   // all four files within that one time-out
     };
     const Row rows[] = {
-        {"the last OK and the final answer in one segment",
-         [](auto& b) { b.finalWithLastAnswer = true, b.finalAnswer = "200 OK"; }, true},
+        {"OK and the final answer in one receive with nothing between",
+         [](auto& b) { b.blockAnswer = "OK", b.finalWithLastAnswer = true, b.finalAnswer = "200 OK"; }, 8},
+        {"OK and a final answer with its line end in one receive, nothing between",
+         [](auto& b) { b.blockAnswer = "OK", b.finalWithLastAnswer = true, b.finalAnswer = "200 OK\r\n"; }, 8},
         {"OK and its line end, the final answer in one segment",
-         [](auto& b) { b.blockAnswer = "OK\r\n", b.finalWithLastAnswer = true, b.finalAnswer = "200 OK\r\n"; }, true},
+         [](auto& b) { b.blockAnswer = "OK\r\n", b.finalWithLastAnswer = true, b.finalAnswer = "200 OK\r\n"; }, 0},
         {"OK and its line end to each block, the final answer 800 ms late",
-         [](auto& b) { b.blockAnswer = "OK\r\n", b.finalAnswer = "DONE\r\n", b.finalDelayMs = 800; }, true},
-        {"every answer in two pieces: R then DY, O then K, D then ONE",
-         [](auto& b) { b.splitAfter = 1, b.splitGapMs = 3; }, true},
+         [](auto& b) { b.blockAnswer = "OK\r\n", b.finalAnswer = "DONE\r\n", b.finalDelayMs = 800; }, 0},
+        {"every answer in two pieces: R then DY, O then K and its line end, D then ONE",
+         [](auto& b) { b.splitAfter = 1, b.splitGapMs = 3; }, 0},
         {"OK then its line end apart, to each block",
-         [](auto& b) { b.blockAnswer = "OK\r\n", b.splitAfter = 2, b.splitGapMs = 3; }, true},
+         [](auto& b) { b.blockAnswer = "OK\r\n", b.splitAfter = 2, b.splitGapMs = 3; }, 0},
+        {"OK 1024 to each block, the final answer 300 ms later",
+         [](auto& b) { b.blockAnswer = "OK 1024", b.finalDelayMs = 300; }, 0},
+        {"OK and no line end to each block, the final answer 300 ms later",
+         [](auto& b) { b.blockAnswer = "OK", b.finalAnswer = "DONE", b.finalDelayMs = 300; }, 0},
         {"OK and its line end to each block, no final answer",
-         [](auto& b) { b.blockAnswer = "OK\r\n", b.silentAtEnd = true; }, false},
+         [](auto& b) { b.blockAnswer = "OK\r\n", b.silentAtEnd = true; }, 8},
         {"OK and its line end in one segment with nothing after, no final answer",
-         [](auto& b) { b.blockAnswer = "OK\r\n", b.finalWithLastAnswer = true, b.silentAtEnd = true; }, false},
+         [](auto& b) { b.blockAnswer = "OK\r\n", b.finalWithLastAnswer = true, b.silentAtEnd = true; }, 8},
+        {"OK 1024 to each block, no final answer", [](auto& b) { b.blockAnswer = "OK 1024", b.silentAtEnd = true; }, 8},
+        {"OK. to each block, no final answer", [](auto& b) { b.blockAnswer = "OK.", b.silentAtEnd = true; }, 8},
+        {"OK and its line end to each block, the unit closes after the last",
+         [](auto& b) { b.blockAnswer = "OK\r\n", b.closeAtEnd = true; }, 8},
+        {"an O and then silence", [](auto& b) { b.blockAnswer = "O"; }, -1},
+        {"a header answer of three bytes without a line end", [](auto& b) { b.headerAnswer = "ACK"; }, 0, 8000, true},
+        {"a header answer in two pieces without a line end",
+         [](auto& b) { b.headerAnswer = "ACK", b.splitAfter = 1, b.splitGapMs = 20; }, 0, 8000, true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -144,17 +165,22 @@ TEST_F(EthernetDownloadTest, TheUnitsAnswersAreReadAsAStreamAndOnlyTheFinalAnswe
         unit.SetBehaviour(b);
         const size_t before = unit.Files().size();
         ui.ClearRecords();
+        const bool completes = row.result == 0;
         // A file that fails waits out the answer time-out: a short one there.
-        EXPECT_EQ(Download({}, row.completes ? 2000 : 500), row.completes ? kEthCompleted : kEthFirmwareFailed);
+        const int timeoutMs = row.timeoutMs ? row.timeoutMs : completes ? 2000 : 500;
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_EQ(Download({}, timeoutMs), completes ? kEthCompleted : kEthFirmwareFailed);
+        if (row.quick)
+            EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(timeoutMs));
         const auto files = unit.Files();
-        EXPECT_EQ(files.size(), before + (row.completes ? 4 : 1));
+        EXPECT_EQ(files.size(), before + (completes ? 4 : 1));
         for (size_t i = before; i < files.size(); ++i) {
-            EXPECT_TRUE(files[i].completed) << i;
+            EXPECT_EQ(files[i].completed, row.result != -1) << i;
             EXPECT_FALSE(files[i].leftBeforeFinal) << i;  // the final answer waited for
         }
         EXPECT_TRUE(ui.MessageBoxes().empty());
-        if (row.completes) continue;
-        // The file's own result: no final answer.
+        if (completes) continue;
+        // The file's own result.
         struct Quiet : IEthernetDownloadReporter {
             int ShowMessage(const std::string&, const std::string&, unsigned) override { return linkmb::kIdOk; }
         } quiet;
@@ -163,7 +189,8 @@ TEST_F(EthernetDownloadTest, TheUnitsAnswersAreReadAsAStreamAndOnlyTheFinalAnswe
         const uint8_t address[4] = {127, 0, 0, 1};
         EXPECT_NE(download.Run("QVX-ENET", address, uint16_t(unit.Port())), 0);
         g_nDownloadOffset = 0;  // as the firmware step starts a file
-        EXPECT_EQ(download.SendFileTcp(tree.Path() + "QVX-ENET/Firmware/FW0410.abs", 0), 8);
+        EXPECT_EQ(download.SendFileTcp(tree.Path() + "QVX-ENET/Firmware/FW0410.abs", 0), row.result);
+        if (row.result != 8) continue;
         // Sent again without the step's reset, the offset stands past the file: a failed
         // send, not a read past its end.
         EXPECT_EQ(download.SendFileTcp(tree.Path() + "QVX-ENET/Firmware/FW0410.abs", 0), 7);

@@ -162,6 +162,7 @@ void TcpUnit::Serve(int fd) {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_files[index].completed = true;
     }
+    if (b.closeAtEnd) return;
     if (b.finalWithLastAnswer && blocks > 0) {
         SendText(fd, b.blockAnswer + (b.silentAtEnd ? "" : b.finalAnswer));
     } else if (!b.silentAtEnd) {

@@ -14,12 +14,14 @@ namespace unitsim {
 
 struct TcpBehaviour {
     std::string headerAnswer = "RDY\r";  // at most 5 bytes
-    std::string blockAnswer = "OK";
+    // Each answer ends with its line end, so that two that arrive together read apart.
+    std::string blockAnswer = "OK\r\n";
     int wrongAnswerAtBlock = 0;          // block k (1-based) of every file gets wrongAnswer
     std::string wrongAnswer = "Ok";
-    std::string finalAnswer = "DONE";
+    std::string finalAnswer = "DONE\r\n";
     bool silentAfterHeader = false;      // takes the header and then says nothing
     bool silentAtEnd = false;            // no final answer
+    bool closeAtEnd = false;             // closes the connection after the last block's answer
     bool finalWithLastAnswer = false;    // the last block's answer and the final one in one segment
     int finalDelayMs = 0;                // the final answer this late
     size_t splitAfter = 0;               // every answer in two pieces: its first splitAfter bytes,
