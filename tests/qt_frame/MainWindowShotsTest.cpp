@@ -922,9 +922,9 @@ TEST(MainWindowKeys, AReturnOrAClickGivenWhileEthernetFilesGoHidesNoOutcome) {
     };
     const Row rows[] = {
         {"Return, every file sent", "key Return", false},
-        {"a click on Cancel, every file sent", "mousemove --sync %X %Y click 1", false},
+        {"a click on Cancel, every file sent", "mousemove %X %Y click 1", false},
         {"Return, the COM1 driver refused", "key Return", true},
-        {"a click on Cancel, the COM1 driver refused", "mousemove --sync %X %Y click 1", true},
+        {"a click on Cancel, the COM1 driver refused", "mousemove %X %Y click 1", true},
     };
     using Steady = std::chrono::steady_clock;
     for (const Row& row : rows) {
