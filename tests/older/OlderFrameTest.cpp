@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <functional>
 
 #include "HeadlessUi.h"
 #include "ProjectFingerprint.h"
@@ -131,6 +132,14 @@ TEST_F(OlderFrame, AProjectIsSavedClosedAndOpenedAgain) {
     EXPECT_EQ(g_bBlockExUntitled, 0);
     EXPECT_EQ(frame->GetWindowText(), "line.prj - Quorvex - QVX-00");
     EXPECT_EQ(frame->GetMenu(), frame->ProjectMenu().get());
+    // The block list and both internal-database panes below it, at every size, as for a
+    // new project.
+    ui::Splitter& sp = frame->GetSplitter();
+    EXPECT_TRUE(sp.RowsShared());
+    for (const auto& [w, h] : {std::pair{1024, 700}, std::pair{1600, 1100}}) {
+        frame->SetClientArea(w, h);
+        for (int row = 0; row < 3; ++row) EXPECT_GE(sp.GetPaneRect(row, 1).Height(), 40) << w << "x" << h << " row " << row;
+    }
 
     // Edited: the question once; Cancel keeps the project open, and so does Yes with a
     // save that is refused (a write-protected file): the title keeps the file's name.
@@ -151,6 +160,45 @@ TEST_F(OlderFrame, AProjectIsSavedClosedAndOpenedAgain) {
     EXPECT_EQ(List(), nullptr);
     EXPECT_EQ(frame->GetWindowText(), "QVX-00");  // the product level's own title
     EXPECT_EQ(ui.MessageBoxes().size(), 4u);
+}
+
+// The proportions the person dragged the bars between the project level's panes to hold
+// for the run: after Close, the next Configure Project, Open and Upload show them again.
+TEST_F(OlderFrame, DraggedPaneProportionsHoldAfterCloseForConfigureOpenAndUpload) {
+    frame->SetClientArea(1024, 700);
+    NewProject("Modbus RTU Master", "DF1 Full Duplex");
+    ui::Splitter& sp = frame->GetSplitter();
+    auto heights = [&] {
+        return std::vector<int>{sp.GetPaneRect(0, 1).Height(), sp.GetPaneRect(1, 1).Height(), sp.GetPaneRect(2, 1).Height()};
+    };
+    const std::vector<int> first = heights();
+    // The bar below the block list 100 pixels up, the one below the COM1 pane 30 down.
+    sp.DragRowBorder(0, sp.GetPaneRect(0, 1).bottom - 100);
+    sp.DragRowBorder(1, sp.GetPaneRect(1, 1).bottom + 30);
+    const std::vector<int> dragged = heights();
+    ASSERT_NE(dragged, first);
+    FillBlockOne();
+    const std::string path = Projects() + "panes.prj";
+    ui.AnswerFileDialog(path);
+    ASSERT_TRUE(frame->UserCommand(ID_FILE_SAVE_PROJECT));
+    const struct {
+        const char* road;
+        std::function<void()> open;
+    } roads[] = {
+        {"Configure Project", [&] { NewProject("Modbus RTU Master", "DF1 Full Duplex"); }},
+        {"Open", [&] { frame->Services().loadOlderProject(path); }},
+        {"Upload", [&] { frame->RestoreMenuAfterTransfer(); }},
+    };
+    for (const auto& r : roads) {
+        SCOPED_TRACE(r.road);
+        g_bBlockListEdited = 0;
+        ASSERT_TRUE(frame->UserCommand(ID_FILE_CLOSE_PROJECT));
+        ASSERT_EQ(List(), nullptr);
+        r.open();
+        ASSERT_NE(List(), nullptr) << LastBox();
+        frame->SetClientArea(1024, 700);
+        EXPECT_EQ(heights(), dragged);
+    }
 }
 
 // Save, Save As and the saves of the close box and of Close that fail (a full disk, a
