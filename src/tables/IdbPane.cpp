@@ -491,6 +491,11 @@ void IdbPane::CommitCell(const std::string& typed) {
     std::string text = typed;
     const int row = ClickRow(), col = ClickCol();
     ui::ListView& list = List();
+    // F1 in a refusal's box shows this pane's page, not that of the view the frame has active.
+    const ui::MessageBoxHelp help([this] {
+        g_bIDBClicked = 1;
+        OnHelpInfo();
+    });
     // A refused value changes nothing: the cell keeps the value it held.
     if (col == kColFailValue && (!AllDigits(text) || text.size() > 5 || platform::Atoi(text) > 65535)) {
         ui::MessageBox("The Fail Value must be a number from 0 to 65535.", "Invalid Value",

@@ -72,8 +72,19 @@ void ShowHelp() {
     else if (g_helpHandler) g_helpHandler();
 }
 
+namespace {
+std::function<void()> g_boxHelp;
+}  // namespace
+
+MessageBoxHelp::MessageBoxHelp(std::function<void()> help) : m_before(std::move(g_boxHelp)) {
+    g_boxHelp = std::move(help);
+}
+
+MessageBoxHelp::~MessageBoxHelp() { g_boxHelp = std::move(m_before); }
+
 void ShowMessageBoxHelp() {
-    if (Dialog* dialog = FrontModalDialog()) dialog->OnHelpInfo();
+    if (g_boxHelp) g_boxHelp();
+    else if (Dialog* dialog = FrontModalDialog()) dialog->OnHelpInfo();
     else if (FrameHost* frame = GetFrameHost()) frame->ShowScreenHelp();
     else if (g_helpHandler) g_helpHandler();
 }

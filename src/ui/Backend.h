@@ -100,6 +100,19 @@ void ShowHelp();
 // stands over, as F1 there gives it: the modal dialog in front, else the main window
 // (its active view, then the frame).
 void ShowMessageBoxHelp();
+// While one lives, F1 in a message box shows the help it names: a box that speaks for a
+// screen other than the one the main window counts as active (a pane's refusal of a value
+// typed into it) is that screen's.
+class MessageBoxHelp {
+public:
+    explicit MessageBoxHelp(std::function<void()> help);
+    ~MessageBoxHelp();
+    MessageBoxHelp(const MessageBoxHelp&) = delete;
+    MessageBoxHelp& operator=(const MessageBoxHelp&) = delete;
+
+private:
+    std::function<void()> m_before;
+};
 
 // File open and save dialogs, with the Windows filter syntax
 // ("Project Files (*.prj)|*.prj|All Files (*.*)|*.*||").

@@ -14,6 +14,8 @@
 #include "res/PortSettingsResource.h"
 #include "res/TablesResource.h"
 #include "model/ExtendedTables.h"
+#include "projectfiles/ProjectIdb.h"
+#include "tables/DBViewClass1.h"
 #include "tables/EthernetNodeTableDlg.h"
 #include "ui/Backend.h"
 
@@ -139,6 +141,15 @@ TEST_F(Help, EveryOpenGivesTheBlockListsTopicAndABoxTheHelpOfItsScreen) {
             EXPECT_EQ(inBox, page("blockoverview.htm"));
             EXPECT_EQ(opened, std::vector<std::string>(2, page("blockoverview.htm")[0]));
             box("blockoverview.htm");
+            // A Fail Value refused in an internal-database pane: F1 in its box shows that
+            // pane's page, not the block list's.
+            ASSERT_FALSE(g_pDBView1->GetRows().empty());
+            ASSERT_TRUE(g_pDBView1->List().UserClickCell(0, kIdbColFailValue));
+            ASSERT_TRUE(g_pDBView1->EditCellEditor().Control()->UserType("99999"));
+            opened.clear();
+            ui.AnswerMessageBoxAfterHelp(ui::IDOK, "The Fail Value must be a number from 0 to 65535.");
+            g_pDBView1->EditCellEditor().Control()->UserKey(ui::VK_RETURN);
+            EXPECT_EQ(opened, page("Internal Database Setup.htm"));
             ASSERT_TRUE(frame.UserCommand(ID_FILE_CLOSE_PROJECT));
             box("products.htm");
             auto* products = dynamic_cast<CInputView2*>(frame.GetSplitter().GetPane(0, 0));
@@ -157,7 +168,7 @@ TEST_F(Help, EveryOpenGivesTheBlockListsTopicAndABoxTheHelpOfItsScreen) {
         check("the recent list");
         frame.OpenLastProject();
         check("start-up");
-        EXPECT_EQ(ui.MessageBoxes().size(), 4u * 3u);  // only the boxes above: every F1 found its page
+        EXPECT_EQ(ui.MessageBoxes().size(), 4u * 4u);  // only the boxes above: every F1 found its page
     }
     g_PlcRegisterTables.ResetProject();
     g_szProductName.clear();
