@@ -89,8 +89,13 @@ bool CDownloadDlg::RunProject() {
         AddLogLine("Project download failed.");
         return false;
     }
+    if (g_nDownloadResult != 0) {
+        // No to the question about the unit's other drivers: nothing was sent.
+        AddLogLine("Project not sent: the unit is configured for other drivers.");
+        return false;
+    }
     MarkLine(4, LineState::Succeeded, IDB_STATUS_SUCCESS);
-    return g_nDownloadResult == 0;  // not when the driver question was declined
+    return true;
 }
 
 void CDownloadDlg::OnDownload() {

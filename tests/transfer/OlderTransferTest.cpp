@@ -553,6 +553,36 @@ TEST_F(OlderDialogTest, ARefusedBlockEndsWithTheFailureLineAndNoSuccess) {
     EXPECT_EQ(g_nDownloadResult, -1);
 }
 
+// No to the question about the unit's other drivers (a three-port unit configured for the
+// DF1 Multiplexer): nothing is sent, and the message list says so.
+TEST_F(OlderDialogTest, NoToTheOtherDriversQuestionSaysTheProjectWasNotSent) {
+    rows = MakeOlderProject(kZava);
+    platform::WritePrivateProfileString("Com", "Port", "7", deffiles::DataInf("Zava Dorazuduvoz"));
+    unitsim::Behaviour b = sim.GetBehaviour();
+    b.productCode = 84;
+    b.driverReport = {112, 1, 112, 1, 0};
+    sim.SetBehaviour(b);
+    CDownloadDlg dlg;
+    dlg.m_compileProject = [](std::string& image) {
+        return platform::ReadFileBytes(platform::ResolvePath(WritePrjPath()), image) ? 0 : -1;
+    };
+    std::vector<std::string> log;
+    ui.ExpectModal(IDD_DOWNLOAD, [&](ui::Dialog& d) {
+        d.Item<ui::ListView>(IDC_TASK_LIST).SetRowCheck(3, true);
+        d.UserClickButton(IDC_DOWNLOAD);
+        log = LogLines(d);
+        d.UserClickButton(ui::IDCANCEL);
+    });
+    ui.AnswerMessageBox(ui::IDOK, "Data will be overwritten.");
+    ui.AnswerMessageBox(ui::IDNO, "Quorvex is configured for drivers-");
+    dlg.DoModal();
+    EXPECT_EQ(log, std::vector<std::string>{"Project not sent: the unit is configured for other drivers."});
+    EXPECT_EQ(ui.MessageBoxes().size(), 2u);  // no restart question
+    EXPECT_EQ(g_nDownloadResult, -1);
+    sim.WaitQuiet(50, 3000);
+    EXPECT_TRUE(sim.Records().empty());
+}
+
 TEST_F(OlderDialogTest, ABlockInErrorStopsTheProjectBeforeTheUnitIsAsked) {
     CDownloadDlg dlg;
     dlg.m_findFailingBlock = [] { return 1; };
