@@ -56,6 +56,13 @@ void CComPortDlg::OnOK() {
     const int index = Item<ui::ListControl>(IDC_PC_COM_PORT).GetCurSel();
     if (index >= 0 && index < kComPorts) {
         const std::string number = std::to_string(index + 1);
+        // No product chosen (a product list that cannot be read): no data.inf to name.
+        if (g_szProductName.empty()) {
+            ui::MessageBox("Unable to store COM" + number +
+                               " in a product's \"Data/data.inf\": no product is chosen. The IBM Com Port is not changed.",
+                           "Quorvex", ui::MB_OK | ui::MB_ICONEXCLAMATION);
+            return;
+        }
         const std::string file = deffiles::DataInf(g_szProductName);
         // Without the product's folder there is no data.inf to keep the port (the name would
         // otherwise be taken for a file of the program folder).

@@ -96,11 +96,12 @@ TEST_F(ComPortDlgTest, EscapeStoresNothing) {
 }
 
 // A choice that cannot be stored (the product's folder is missing, or its data.inf is a
-// folder) is said with the file and the system's reason; the port in use stays as it was
+// folder) is said with the file and the system's reason; with no product chosen (a product
+// list that cannot be read) no file of another is named. The port in use stays as it was
 // and the dialog stays open.
 TEST_F(ComPortDlgTest, AChoiceThatCannotBeStoredIsSaidAndNotTaken) {
     const std::pair<std::string, std::string> cases[] = {
-        {"NA", "No such file or directory"}, {"QVX-S7", "Is a directory"}};
+        {"NA", "No such file or directory"}, {"QVX-S7", "Is a directory"}, {"", ""}};
     for (const auto& [product, reason] : cases) {
         SCOPED_TRACE(product);
         g_szProductName = product;
@@ -110,7 +111,10 @@ TEST_F(ComPortDlgTest, AChoiceThatCannotBeStoredIsSaidAndNotTaken) {
             ::mkdir(file.c_str(), 0755);
         }
         g_PlcRegisterTables.g_strPcComPort = "COM7";
-        const std::string said = "Unable to store COM2 in \"" + file + "\": " + reason + ". The IBM Com Port is not changed.";
+        const std::string said =
+            product.empty() ? "Unable to store COM2 in a product's \"Data/data.inf\": no product is chosen. The IBM Com "
+                              "Port is not changed."
+                            : "Unable to store COM2 in \"" + file + "\": " + reason + ". The IBM Com Port is not changed.";
         CComPortDlg dlg;
         ui.ExpectModal(IDD_COM_PORT_SETTING, [&](ui::Dialog& d) {
             Box(d).UserSelect(1);
@@ -123,7 +127,7 @@ TEST_F(ComPortDlgTest, AChoiceThatCannotBeStoredIsSaidAndNotTaken) {
         EXPECT_EQ(dlg.DoModal(), ui::IDCANCEL);
         EXPECT_EQ(g_PlcRegisterTables.g_strPcComPort, "COM7");
         EXPECT_TRUE(platform::DirectoryExists(file) || !platform::FileExists(file));
-        ::rmdir(file.c_str());
+        if (!product.empty()) ::rmdir(file.c_str());
     }
-    EXPECT_EQ(BoxTexts().size(), 2u);
+    EXPECT_EQ(BoxTexts().size(), 3u);
 }
