@@ -50,6 +50,8 @@ public:
     virtual void MarkStep(LineState /*state*/) {}
     // The unit confirmed the handshake: the summary of an earlier transfer goes.
     virtual void ClearSummary() {}
+    // The person asked to stop the transfer: a handshake ends before its next try.
+    virtual bool StopAsked() { return false; }
 };
 
 // The reporter a port uses when it was given none: until a program sets one, messages go

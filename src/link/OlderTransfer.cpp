@@ -41,6 +41,8 @@ void COlderTransfer::LineAdapter::MarkStep(LineState state) { m_owner.m_reporter
 
 void COlderTransfer::LineAdapter::ClearSummary() { m_owner.m_reporter.ClearSummary(); }
 
+bool COlderTransfer::LineAdapter::StopAsked() { return m_owner.m_reporter.StopAsked(); }
+
 COlderTransfer::COlderTransfer(CSerialPort& port, ITransferReporter& reporter)
     : m_port(port), m_reporter(reporter), m_adapter(*this), m_link(port), m_pPreviousReporter(&port.GetReporter()) {
     m_port.SetReporter(&m_adapter);
@@ -51,6 +53,7 @@ COlderTransfer::~COlderTransfer() { m_port.SetReporter(m_pPreviousReporter); }
 int COlderTransfer::FileBlockSize(unsigned deviceId) { return deviceId == 84 || deviceId == 83 ? 64 : 56; }
 
 void COlderTransfer::CommError() {
+    if (m_bHandshakeStopped) return;  // the person's stop ended the handshake: no failure to say
     ++m_nMessages;
     m_reporter.ShowMessage(kMsgCommError, "", linkmb::kOk);
 }
@@ -72,6 +75,7 @@ int COlderTransfer::ConnectToUnit() {
     HandshakeResult result;
     const int rc = m_link.ConnectToUnit(options, &result);
     if (result.outcome == HandshakeOutcome::ProductMismatch) g_bProductMismatch = 1;
+    m_bHandshakeStopped = result.stopped;
     return rc;
 }
 

@@ -96,6 +96,7 @@ private:
         void MarkConnection(LineState state) override;
         void MarkStep(LineState state) override;
         void ClearSummary() override;
+        bool StopAsked() override;
 
     private:
         COlderTransfer& m_owner;
@@ -112,6 +113,7 @@ private:
     CSerialPort& m_port;
     ITransferReporter& m_reporter;
     LineAdapter m_adapter;
+    bool m_bHandshakeStopped = false;  // the last handshake ended at the person's stop
     CUnitLink m_link;
     ILinkReporter* m_pPreviousReporter;
     std::unique_ptr<COlderUploadDecoder> m_pDecoder;

@@ -48,7 +48,7 @@ public:
     virtual void RestoreMenuAfterTransfer() {}
     // The person asked to stop the transfer: a sequence stops at its next safe point (before
     // the next command that changes what the unit holds) and reports kTransferStopped.
-    virtual bool StopAsked() { return false; }
+    bool StopAsked() override { return false; }
 };
 
 // A sequence stopped at a safe point because the person asked for it: nothing of it was

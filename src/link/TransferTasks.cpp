@@ -194,6 +194,8 @@ int CTransferTasks::LineAdapter::ShowMessage(const std::string& text, const std:
     return m_owner.m_reporter.ShowMessage(text, caption, flags);
 }
 
+bool CTransferTasks::LineAdapter::StopAsked() { return m_owner.m_reporter.StopAsked(); }
+
 void CTransferTasks::LineAdapter::SetProgressPos(int position) {
     m_owner.m_reporter.SetProgressPos(position);
 }
@@ -248,6 +250,8 @@ int CTransferTasks::ConnectToUnit() {
     const int rc = m_link.ConnectToUnit(options, &result);
     if (result.outcome != HandshakeOutcome::NoAnswer && result.alternateGroup)
         m_bAltHandshakeProduct = 1;
+    // Ended by the person's stop: no failure of the unit to say.
+    if (result.stopped) m_bFailureShown = true;
     return rc;
 }
 

@@ -181,6 +181,7 @@ private:
         void SetProgressPos(int position) override;
         void MarkConnection(LineState state) override;
         void MarkStep(LineState state) override;
+        bool StopAsked() override;
 
     private:
         CTransferTasks& m_owner;

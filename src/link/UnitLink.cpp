@@ -56,6 +56,12 @@ int CUnitLink::ConnectToUnit(const HandshakeOptions& options, HandshakeResult* r
     int tries = kHandshakeTries;
     int wrong = 0;
     while (tries > 0) {
+        // A stop asked while a unit does not answer is heard before the next try, not after
+        // all of them.
+        if (r.tries > 0 && Reporter().StopAsked()) {
+            r.stopped = true;
+            break;
+        }
         m_port.Write(command, sizeof command);
         m_port.PurgeComm(PURGE_RXCLEAR);
         ++r.tries;

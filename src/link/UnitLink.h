@@ -71,6 +71,7 @@ struct HandshakeResult {
     bool alternateGroup = false;   // the product code is in the alternate-handshake group
     int tries = 0;                 // commands sent
     int wrongAnswers = 0;          // complete answers that were not accepted
+    bool stopped = false;          // a stop the person asked ended the tries
 };
 
 // How a one-byte answer turned out.

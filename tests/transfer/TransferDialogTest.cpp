@@ -689,6 +689,43 @@ TEST_F(TransferDialogTest, TheFirstTaskIsLabelledDuringThePausesAndTheLastRunsMe
     EXPECT_FALSE(ui::InputDuringWaits());
 }
 
+// Escape while the handshake tries a unit that does not answer: heard before the next try,
+// not after all five; the download ends as stopped, with no communication error.
+TEST_F(TransferDialogTest, AStopAskedDuringTheHandshakeEndsItAtTheNextTry) {
+    ShortLimits();
+    const SampleProject project = MakeSampleProject();
+    unitsim::Behaviour b = sim.GetBehaviour();
+    b.silent = true;
+    sim.SetBehaviour(b);
+    class Escaped : public CTransferTasksDlg {
+    public:
+        void MarkLine(int line, LineState state, int icon) override {
+            CTransferTasksDlg::MarkLine(line, state, icon);
+            if (line == kLineConnect && state == LineState::None && !escaped) {
+                escaped = true;
+                UserPressEscape();
+            }
+        }
+        bool escaped = false;
+    } dlg;
+    dlg.m_getBlockRows = [&] { return BlockRows(project.rows.begin(), project.rows.begin() + 1); };
+    ui.ExpectModal(IDD_TRANSFER_TASKS, [](ui::Dialog& d) {
+        d.Item<ui::ListView>(IDC_TASK_LIST).SetRowCheck(3, true);
+        d.UserClickButton(IDC_DOWNLOAD);
+    });
+    ui.AnswerMessageBox(ui::IDOK, "Data will be overwritten.");
+    ui.AnswerMessageBox(ui::IDOK, "Download stopped.\nSent to the unit: nothing.\nNot sent: Project.\nThe unit does "
+                                  "not hold the whole download: download what was not sent before you restart it.");
+    EXPECT_EQ(dlg.DoModal(), ui::IDCANCEL);
+    EXPECT_TRUE(dlg.escaped);
+    EXPECT_EQ(ui.MessageBoxes().size(), 2u);  // no "Communication Error"
+    Settle();
+    const std::vector<uint8_t> heard = sim.Received();
+    int tries = 0;
+    for (size_t i = 0; i + 1 < heard.size(); ++i) tries += heard[i] == 0x10 && heard[i + 1] == 0xAA;
+    EXPECT_EQ(tries, 1);
+}
+
 // Escape during an upload: the exchange ends, nothing of it is taken over, the dialog says
 // so and closes.
 TEST_F(TransferDialogTest, AnUploadStoppedWithEscapeTakesNothingOver) {
