@@ -10,10 +10,18 @@
 
 namespace {
 
+// The tool empties its receive side at once after each handshake command, as the unit
+// takes its time to answer. The simulated unit answers a handshake 100 ms late, so that a
+// tool held up between the two on a busy machine does not throw away an answer a unit on
+// a real line would not have sent yet (a try that then gets no answer counts no wrong
+// answer, and a second try is made).
+constexpr int kUnitHandshakeDelayMs = 100;
+
 class UnitLinkTest : public UnitFixture {
 protected:
     void SetUp() override {
         UnitFixture::SetUp();
+        Unit([](auto& b) { b.handshakeDelayMs = kUnitHandshakeDelayMs; });
         g_bLinkFailed = 0;
         options.expectedProductCode = 84;
     }

@@ -307,11 +307,10 @@ TEST_F(TransferDialogTest, ABlockInErrorSendsNothingAfterTheVersionQuery) {
     ResetDefCommRegisters();
 }
 
+// Every case completes its download: the unit keeps its own resync gap, so that a machine
+// busy elsewhere does not make it give up a record in the middle.
 TEST_F(TransferDialogTest, DatabaseImagesAreRebuiltWhenTheProjectOrTheControlWordChanged) {
     const SampleProject project = MakeSampleProject();
-    unitsim::Behaviour b = sim.GetBehaviour();
-    b.resyncGapMs = 100;
-    sim.SetBehaviour(b);
     struct Case { int modified, confirmed, rebuilds; };
     for (const Case c : {Case{1, 0, 1}, Case{0, 0, 0}, Case{0, 1, 1}}) {
         g_bProjectModified = c.modified;
