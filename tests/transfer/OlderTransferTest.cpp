@@ -473,8 +473,10 @@ protected:
         g_nDownloadDlgMode = 0;
     }
     static std::vector<std::string> LogLines(const ui::Dialog& d) { return MessageListLines(d); }
-    // Ticks the project alone and downloads; the dialog's message list afterwards.
-    std::vector<std::string> DownloadProject(CDownloadDlg& dlg, bool restartQuestion = false) {
+    // Ticks the project alone and downloads; the dialog's message list afterwards. A question
+    // named by `declined` is answered No.
+    std::vector<std::string> DownloadProject(CDownloadDlg& dlg, bool restartQuestion = false,
+                                             const std::string& declined = std::string()) {
         if (!dlg.m_compileProject)  // the image is in place
             dlg.m_compileProject = [](std::string& image) {
                 return platform::ReadFileBytes(platform::ResolvePath(WritePrjPath()), image) ? 0 : -1;
@@ -488,6 +490,7 @@ protected:
             d.UserClickButton(ui::IDCANCEL);
         });
         ui.AnswerMessageBox(ui::IDOK, "Data will be overwritten.");
+        if (!declined.empty()) ui.AnswerMessageBox(ui::IDNO, declined);
         if (restartQuestion) ui.AnswerMessageBox(ui::IDNO, "Download completed.");
         dlg.DoModal();
         return log;
@@ -563,20 +566,8 @@ TEST_F(OlderDialogTest, NoToTheOtherDriversQuestionSaysTheProjectWasNotSent) {
     b.driverReport = {112, 1, 112, 1, 0};
     sim.SetBehaviour(b);
     CDownloadDlg dlg;
-    dlg.m_compileProject = [](std::string& image) {
-        return platform::ReadFileBytes(platform::ResolvePath(WritePrjPath()), image) ? 0 : -1;
-    };
-    std::vector<std::string> log;
-    ui.ExpectModal(IDD_DOWNLOAD, [&](ui::Dialog& d) {
-        d.Item<ui::ListView>(IDC_TASK_LIST).SetRowCheck(3, true);
-        d.UserClickButton(IDC_DOWNLOAD);
-        log = LogLines(d);
-        d.UserClickButton(ui::IDCANCEL);
-    });
-    ui.AnswerMessageBox(ui::IDOK, "Data will be overwritten.");
-    ui.AnswerMessageBox(ui::IDNO, "Quorvex is configured for drivers-");
-    dlg.DoModal();
-    EXPECT_EQ(log, std::vector<std::string>{"Project not sent: the unit is configured for other drivers."});
+    EXPECT_EQ(DownloadProject(dlg, false, "Quorvex is configured for drivers-"),
+              std::vector<std::string>{"Project not sent: the unit is configured for other drivers."});
     EXPECT_EQ(ui.MessageBoxes().size(), 2u);  // no restart question
     EXPECT_EQ(g_nDownloadResult, -1);
     sim.WaitQuiet(50, 3000);
