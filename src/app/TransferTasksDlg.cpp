@@ -696,6 +696,14 @@ CTransferTasksDlg::ProjectEnd CTransferTasksDlg::RunProjectTask() {
         g_nDownloadResult = -1;
         return ProjectEnd::Failed;
     }
+    if (const std::string unknown = IdbRowsWithoutLength(); !unknown.empty()) {
+        MarkLine(5, LineState::Failed, IDB_STATUS_FAILURE);
+        ShowMessage("The project is not sent: the PGN Length of " + unknown +
+                        " is not known: the product's PGN length file does not give it. Please make that file readable.",
+                    "", ui::MB_OK | ui::MB_ICONSTOP);
+        g_nDownloadResult = -1;
+        return ProjectEnd::Stop;
+    }
     MarkLine(5, LineState::Succeeded, IDB_STATUS_SUCCESS);
 
     const int result = m_tasks.DownloadProject(compiled);

@@ -43,6 +43,7 @@ public:
         IdbPaneRow cells;
         int reg = -1;
         double begin = 0, end = 0;
+        unsigned block = 0;  // the key of the block a parameter group's row came from (0: unknown)
     };
     std::vector<StoredRow> m_arrStoredRows[2];
 };
@@ -52,6 +53,7 @@ struct IdbEntry {
     std::string address;
     std::string station;
     std::string words;
+    unsigned block = 0;  // the key of the block it came from (0: unknown)
 };
 
 struct IdbEntries {

@@ -49,9 +49,6 @@ struct IdbSaveState {
 // again what changed, keeps the rows edited by hand and the user's choices.
 void UpdateIdbAfterSave(const BlockRows& rows, const IdbSaveState& state);
 
-// The stored choices of a port's row with this node (compared as a number) and starting
-// address: the index into the settings tables of the block tables, -1 when none is stored.
-int FindStoredIdbRow(int port, const std::string& station, const std::string& address);
 // Forgets the stored choices (a new project).
 void ClearStoredIdbRows();
 
@@ -67,6 +64,9 @@ void FillNormalIdbRow(int port, IdbPaneRow& row, int occurrence = 0, bool byKey 
 // the occurrence-th stored row of its node and PGN gives its length where the user gives
 // it, and where the product's PGNLength.inf cannot.
 void FillCanIdbRow(IdbPaneRow& row, int occurrence = 0);
+// Whether a parameter group's PGN Length cell holds a length (empty where neither the
+// product's PGNLength.inf nor the row gave one: such a row is sent to no unit).
+bool IsKnownPgnLength(const std::string& text);
 // Whether COM2 shows parameter groups: a CAN driver on COM2 of a product that has them.
 bool Com2ShowsParameterGroups();
 // Decides g_bCom2IsCAN from the product's DeviceID and the COM2 driver: the layout of the

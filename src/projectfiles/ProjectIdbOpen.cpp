@@ -165,3 +165,13 @@ std::array<std::string, 2> IdbImagesOfRows() {
         if (SwitchOn(port)) images[size_t(port - 1)] = EncodeIdbImage(g_IdbPaneRows[port - 1], port);
     return images;
 }
+
+std::string IdbRowsWithoutLength() {
+    std::string named;
+    if (!SwitchOn(2) || !GroupLayout(2)) return named;
+    for (const IdbPaneRow& row : g_IdbPaneRows[1])
+        if (!IsKnownPgnLength(row[kIdbColScaling]))
+            named += (named.empty() ? "" : ", ") + platform::Format("COM2 node %d, PGN %s", platform::Atoi(row[kIdbColNode]),
+                                                                   platform::Trim(row[kIdbColStart]).c_str());
+    return named;
+}
