@@ -32,6 +32,9 @@ bool SameStart(const std::string& a, const std::string& b) {
     return platform::EqualsNoCase(platform::Trim(a), platform::Trim(b));
 }
 
+// The stored row each row of the last derivation took its settings from (-1: none), per port.
+std::vector<int> g_rowSources[2];
+
 // What a derivation has to tell the person (rows whose differing settings became one row,
 // lengths the product's file could not give), said once when it is done.
 std::vector<std::string> g_derivationNotes;
@@ -249,6 +252,7 @@ void DerivePort(int port) {
     const std::vector<IdbEntry>& entries = port == 1 ? g_entries.com1 : g_entries.com2;
     std::vector<IdbPaneRow>& out = g_IdbPaneRows[port - 1];
     out.clear();
+    g_rowSources[port - 1].clear();
     if (port == 2 && g_bCom2IsCAN == 1) {
         // One row per parameter group, in block order.
         // Rows of one node and address take the settings stored for them in their order.
@@ -266,6 +270,7 @@ void DerivePort(int port) {
             }
             out.push_back(row);
         }
+        g_rowSources[port - 1].assign(stored.begin(), stored.begin() + long(n));
         return;
     }
     std::vector<IdbRow> rows = DeriveIdbRows(entries, port, IdbRowLimit(port));
@@ -300,7 +305,9 @@ void DerivePort(int port) {
         row[kIdbColNode] = derived.station;
         row[kIdbColStart] = derived.start;
         row[kIdbColWords] = platform::Format("%d", derived.count);
-        FillNormalIdbRow(port, row, 0, false, &entries);
+        const int stored = StoredRowCovered(port, row, derived.count, 0, &entries);
+        FillNormalRowFrom(port, row, stored);
+        g_rowSources[port - 1].push_back(stored);
         if (port == 2 && Plc2Is118()) row[kIdbColWords] = "0";
         out.push_back(row);
         AddDefCommRegisterForRow(port, derived, int(out.size()));
@@ -513,6 +520,8 @@ void WriteIdbImages(std::array<std::string, 2>* written) {
 
 void CaptureIdbChoices() { CaptureChoices(); }
 
+const std::vector<int>& StoredRowsTaken(int port) { return g_rowSources[port == 1 ? 0 : 1]; }
+
 void BuildIdbImage(const BlockRows& rows, std::array<std::string, 2>* written) {
     IdbRowsChanging();
     CaptureChoices();
@@ -521,7 +530,13 @@ void BuildIdbImage(const BlockRows& rows, std::array<std::string, 2>* written) {
     WriteIdbImages(written);
 }
 
-int LoadIdbImages() {
+void AttachIdbRowsToBlocks(const BlockRows& rows) {
+    RenewBlockKeys();
+    FillBlockTables(rows);
+    CaptureChoices();
+}
+
+int LoadIdbImages(IdbFilesRead* read) {
     int result = 0;
     const CPlcRegisterTables& t = g_PlcRegisterTables;
     for (int port = 1; port <= 2; ++port) {
@@ -539,6 +554,10 @@ int LoadIdbImages() {
             ui::MessageBox("Unable to Open intermediate file.\n\"" + platform::ResolvePath(path) + "\": " + reason + ".");
             result = -1;
             continue;
+        }
+        if (read) {
+            read->bytes[port - 1] = bytes;
+            read->whole[port - 1] = true;
         }
         int& on = port == 1 ? g_IdbSwitches.m_bIdbCom1 : g_IdbSwitches.m_bIdbCom2;
         on = bytes.empty() ? 0 : 1;

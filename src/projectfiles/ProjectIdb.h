@@ -31,12 +31,23 @@ void FillIdbViews();
 void WriteIdbImages(std::array<std::string, 2>* written = nullptr);
 // What the rows hold now becomes the choices the next derivation keeps.
 void CaptureIdbChoices();
+// For each row of the port's last derivation, the stored row (its index in the settings
+// tables, as they were stored from the rows loaded or shown before) whose settings it took:
+// the row covering its registers, or for a parameter group its block's own; -1 for none.
+const std::vector<int>& StoredRowsTaken(int port);
 // FillBlockTables, FillIdbViews, WriteIdbImages.
 void BuildIdbImage(const BlockRows& rows, std::array<std::string, 2>* written = nullptr);
 // Reads the image files (the upload's working pair while g_bIdbModified is 1, else the
 // pair of the project last loaded or written) into the rows. 0, or -1 when a file
-// cannot be read.
-int LoadIdbImages();
+// cannot be read. With `read`, the bytes of each file and whether it could be read whole.
+struct IdbFilesRead {
+    std::string bytes[2];
+    bool whole[2] = {false, false};
+};
+int LoadIdbImages(IdbFilesRead* read = nullptr);
+// The rows now shown are known by the blocks they came from (the rows of a project just
+// taken from a unit): the blocks get new keys and each parameter group's row its block's.
+void AttachIdbRowsToBlocks(const BlockRows& rows);
 
 // What the save commands know when they have written the project file.
 struct IdbSaveState {
