@@ -30,6 +30,7 @@
 #include "platform/Paths.h"
 #include "platform/Profile.h"
 #include "platform/Text.h"
+#include "compiler/IdbImage.h"
 #include "plc/DefinitionFiles.h"
 #include "res/EditorResource.h"
 #include "res/FrameResource.h"
@@ -641,6 +642,32 @@ void MoveStation3AndSave(EntitySnapshot& f, const std::string& saveAs) {
     EXPECT_EQ(saved.find("H0001"), std::string::npos);
 }
 
+// QVX-300: two blocks to node 3's P0:00/FEEC, PGN Lengths 11 and 99 typed; saved.
+void CanTwinsOfNode3(EntitySnapshot& f) {
+    f.NewProject("QVX-300", "Modbus RTU Master", "J1939 Node");
+    f.Add("2", 1, "H0001", 3, "P0:00/FEEC");
+    f.Add("2", 1, "H0011", 3, "P0:00/FEEC");
+    f.Save("twins3.prj");
+    f.PgnLengths({"11", "99"});
+    f.Save();
+}
+// The saved project closed, rows a and b of its _IDB file (port) swapped on disk, opened.
+Step ReopenedWithRowsSwapped(int port, size_t a, size_t b) {
+    return [=](EntitySnapshot& f) {
+        const std::string path = g_ProjectSettings.g_strProjPath;
+        f.Close();
+        std::string bytes;
+        ASSERT_TRUE(platform::ReadFileBytes(ProjectIdbPath(path, port), bytes));
+        ASSERT_GT(bytes.size(), (std::max(a, b) + 1) * kIdbRowSize);
+        const std::string rowA = bytes.substr(a * kIdbRowSize, kIdbRowSize);
+        bytes.replace(a * kIdbRowSize, kIdbRowSize, bytes.substr(b * kIdbRowSize, kIdbRowSize));
+        bytes.replace(b * kIdbRowSize, kIdbRowSize, rowA);
+        ASSERT_TRUE(platform::WriteFileBytes(ProjectIdbPath(path, port), bytes));
+        f.Reopen(path);
+        EXPECT_TRUE(f.Said(platform::Format("row %zu lies at row %zu of the file", a + 1, b + 1)));
+    };
+}
+
 // The groups of CanGroups saved and closed; their lengths 12, 20 and 30 written into the
 // project's _IDB2.hex (not typed into the pane, whose typing a row checks); opened again.
 void CanGroupsFromTheirFile(EntitySnapshot& f) {
@@ -1023,6 +1050,40 @@ const Row kRows[] = {
     {"CanSaveAsKeepsEveryLength", CanGroups, [](EntitySnapshot& f) { f.SaveAs("copy.prj"); }, {"file/", "text/"}, {}},
     {"CanLaterSaveKeepsEveryLength", CanFixedAndTyped, [](EntitySnapshot& f) { f.Retype(0, kColComment, "note"), f.Save(); },
      BlockCommand({}), {{"idb2/1/P0:00/FEE5", "Input|0|8|6|0|0|"}, {"idb2/2/P0:00/FECA", "Input|0|12|6|0|0|"}}},
+    // Two blocks of one node and group: each keeps its own length through every block
+    // command; a block new to the group starts at 0. (Where a block comes in front of the
+    // first, the snapshot's names of the rows, by their order, move: an open editor's value
+    // is then checked on its block by the rows' values.)
+    {"TwinGroupsRemoveTheFirstKeepsTheSecondsLength", CanTwinsOfNode3, [](EntitySnapshot& f) { f.Remove(0), f.Save(); },
+     BlockCommand({"(unit/|stored/)?idb1/", "(unit/|stored/)?idb2/3/"}),
+     {{"idb2/3/P0:00/FEEC", "Input|0|99|6|0|0|"}, {"idb2/3/P0:00/FEEC#2", "(absent)"}}},
+    {"TwinGroupsInsertInFrontKeepsBothLengths", CanTwinsOfNode3,
+     [](EntitySnapshot& f) { f.Insert(0, "2", 1, "H0021", 3, "P0:00/FEEC"), f.Save(); },
+     BlockCommand({"(unit/|stored/)?idb1/", "(unit/|stored/)?idb2/3/"}),
+     {{"idb2/3/P0:00/FEEC", "Input|0|0|6|0|0|"}, {"idb2/3/P0:00/FEEC#2", "Input|0|11|6|0|0|"},
+      {"idb2/3/P0:00/FEEC#3", "Input|0|99|6|0|0|"}},
+     false},
+    {"TwinGroupsPasteBetweenKeepsBothLengths", CanTwinsOfNode3,
+     [](EntitySnapshot& f) { f.Insert(1, "2", 1, "H0031", 5, "P0:00/FEE5"), f.CopyOnto(0, 1), f.Save(); },
+     BlockCommand({"(unit/|stored/)?idb1/", "(unit/|stored/)?idb2/3/"}),
+     {{"idb2/3/P0:00/FEEC", "Input|0|11|6|0|0|"}, {"idb2/3/P0:00/FEEC#2", "Input|0|0|6|0|0|"},
+      {"idb2/3/P0:00/FEEC#3", "Input|0|99|6|0|0|"}},
+     false},
+    {"TwinGroupsDeleteAndReAddKeepsTheOthersLength", CanTwinsOfNode3,
+     [](EntitySnapshot& f) { f.Remove(0), f.Add("2", 1, "H0001", 3, "P0:00/FEEC"), f.Save(); },
+     BlockCommand({"(unit/|stored/)?idb1/", "(unit/|stored/)?idb2/3/"}),
+     {{"idb2/3/P0:00/FEEC", "Input|0|99|6|0|0|"}, {"idb2/3/P0:00/FEEC#2", "Input|0|11|6|0|0|"}},
+     false},
+    {"TwinGroupsOtherNodeChangedKeepsTheSecondsLength", CanTwinsOfNode3,
+     [](EntitySnapshot& f) { f.Retype(0, kColDestId, "4"), f.Save(); },
+     BlockCommand({"(unit/|stored/)?idb1/", "(unit/|stored/)?idb2/[34]/"}),
+     {{"idb2/3/P0:00/FEEC", "Input|0|99|6|0|0|"}, {"idb2/3/P0:00/FEEC#2", "(absent)"}}},
+    {"TwinGroupsRemoveAfterAReopenKeepsTheSecondsLength", Reopened(CanTwinsOfNode3),
+     [](EntitySnapshot& f) { f.Remove(0), f.Save(); },
+     BlockCommand({"(unit/|stored/)?idb1/", "(unit/|stored/)?idb2/3/"}),
+     {{"idb2/3/P0:00/FEEC", "Input|0|99|6|0|0|"}}},
+    {"GroupsSwappedOnDiskKeepTheirLengths", CanFixedAndTyped, ReopenedWithRowsSwapped(2, 0, 1), {}, {}},
+    {"RowsSwappedOnDiskKeepTheirOwnValues", HandSetS7, ReopenedWithRowsSwapped(1, 0, 1), {}, {}},
     {"PgnLengthFileAFolderKeepsTheLengthsAndSaysSo", CanFixedAndTyped, SaveWithPgnLengthFile(true), BlockCommand({}), {}},
     {"PgnLengthFileOfJunkKeepsTheLengthsAndSaysSo", CanFixedAndTyped, SaveWithPgnLengthFile(false), BlockCommand({}), {}},
 
