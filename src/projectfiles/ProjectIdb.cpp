@@ -401,24 +401,26 @@ void FillCanRow(IdbPaneRow& row, int stored) {
     } else if (had && IsKnownPgnLength((*had)[kIdbColScaling])) {
         // The file does not give it: the row keeps what it held, never a 0 in its place.
         row[kIdbColScaling] = (*had)[kIdbColScaling];
+    } else if (problem.empty()) {
+        // The file is read and its entry gives no number: length 0, as the entry says.
+        row[kIdbColScaling] = "0";
     } else {
-        // Neither the file nor the row knows it: left empty, and no download sends it.
+        // The file cannot be read and the row held no length: left empty, sent to no unit.
         row[kIdbColScaling].clear();
     }
-    const bool kept = !known && IsKnownPgnLength(row[kIdbColScaling]);
-    if (!problem.empty())
+    const bool unknown = !IsKnownPgnLength(row[kIdbColScaling]);
+    if (!problem.empty()) {
         Note("The parameter group lengths cannot be read from \"" +
              platform::ResolvePath(deffiles::PgnLengthInf(g_szProductName)) + "\": " + problem + ".");
-    if (!known && !kept)
-        Note(platform::Format("COM2 node %d, PGN %s: its PGN Length is not known (the product's PGN length file does "
-                              "not give it) and the row is sent to no unit until it is.",
+        Note(platform::Format(unknown ? "COM2 node %d, PGN %s: its PGN Length and Priority are not known, and the "
+                                        "project is sent to no unit until they are."
+                                      : "COM2 node %d, PGN %s keeps the PGN Length and Priority it held.",
                               platform::Atoi(row[kIdbColNode]), platform::Trim(pgn).c_str()));
-    else if (!problem.empty())
-        Note(platform::Format("COM2 node %d, PGN %s keeps the PGN Length and Priority it held.",
-                              platform::Atoi(row[kIdbColNode]), platform::Trim(pgn).c_str()));
+    }
     row[kIdbColDataType] = CPlcRegisterTables::PgnDirectionText(pgn);
     row[kIdbColWords] = "0";
-    row[kIdbColSkipCycles] = known ? CPlcRegisterTables::ReadPgnLength(pgn) : had ? (*had)[kIdbColSkipCycles] : "";
+    row[kIdbColSkipCycles] =
+        problem.empty() ? CPlcRegisterTables::ReadPgnLength(pgn) : had ? (*had)[kIdbColSkipCycles] : "";
     row[kIdbColSkipOnFail] = "0";
     row[kIdbColFailValue] = "0";
 }

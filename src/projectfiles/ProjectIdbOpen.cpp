@@ -141,6 +141,7 @@ int LoadProjectIdbImages(const BlockRows& blocks) {
     const int plcSwitch[2] = {g_IdbSwitches.m_bIdbCom1, g_IdbSwitches.m_bIdbCom2};
     IdbFilesRead files;
     const int result = LoadIdbImages(&files);
+
     if (g_bIdbModified == 1) return result;  // rows a unit gave are kept as they are
     g_IdbSwitches.m_bIdbCom1 = plcSwitch[0];
     g_IdbSwitches.m_bIdbCom2 = plcSwitch[1];
@@ -157,11 +158,13 @@ int LoadProjectIdbImages(const BlockRows& blocks) {
     const std::vector<IdbPaneRow> derived[2] = {g_IdbPaneRows[0], g_IdbPaneRows[1]};
 
     std::string named;
+    bool portNamed[2] = {false, false};
     for (int port = 1; port <= 2; ++port) {
         std::vector<IdbPaneRow>& rows = g_IdbPaneRows[port - 1];
         const std::vector<IdbPaneRow>& from = derived[port - 1];
         const std::string path = platform::ResolvePath(ProjectIdbPath(g_strPrjFileLastIo, port));
         auto replace = [&] {
+            portNamed[port - 1] = true;
             if (port == 1) g_bIdb1Edited = 1;
             else g_bIdb2Edited = 1;
         };
@@ -229,7 +232,10 @@ int LoadProjectIdbImages(const BlockRows& blocks) {
     for (int port = 1; port <= 2; ++port) {
         const bool listed = (port == 1 ? g_bAttachRegCom1 : g_bAttachRegCom2) == 1 && plcSwitch[port - 1] == 1 &&
                             !(port == 2 && g_bCom2IsCAN == 1);
-        if (!listed || RegisterList(registers, port) == RegisterList(derivedRegisters, port)) continue;
+        const auto held = RegisterList(registers, port), derivedList = RegisterList(derivedRegisters, port);
+        // Judged where the port's rows were named: the blocks in the file are not those the
+        // file's rows (and so its lists) were derived from.
+        if (!listed || !portNamed[port - 1] || held == derivedList) continue;
         tables += platform::Format("\nThe default communication registers of COM%d hold ", port) +
                   RegisterListText(registers, port) + " where the blocks derive " +
                   RegisterListText(derivedRegisters, port) + ".";
@@ -238,7 +244,7 @@ int LoadProjectIdbImages(const BlockRows& blocks) {
     const CEthNodeTable derivedNodes = g_EthNodeTable;
     g_EthNodeTable = nodes;
     if (g_bEthernetSetting == 1 && plcSwitch[1] == 1 && g_bCom2IsCAN != 1 &&
-        NodeNumbers(nodes) != NodeNumbers(derivedNodes)) {
+        portNamed[1] && NodeNumbers(nodes) != NodeNumbers(derivedNodes)) {
         tables += "\nThe Ethernet node table lists the nodes " + NodeListText(nodes) + " where the blocks derive " +
                   NodeListText(derivedNodes) + ".";
         g_EthNodeTable = derivedNodes;

@@ -273,9 +273,9 @@ protected:
             if (c != kColControlBit) g_pNewBlockExView->SetCellText(0, int(c), cells[c]);
     }
     // A copy of the saved sample under another name, with its image files, holding `bytes`.
-    std::string WriteCopy(const std::string& name, const std::string& bytes) {
+    std::string WriteCopy(const std::string& name, const std::string& bytes, const std::string& from = "line4") {
         for (const char* idb : {"_IDB1.hex", "_IDB2.hex"})
-            tree.Write("QVX-S7/Projects/" + name + idb, tree.Read(std::string("QVX-S7/Projects/line4") + idb));
+            tree.Write("QVX-S7/Projects/" + name + idb, tree.Read("QVX-S7/Projects/" + from + idb));
         return tree.Write("QVX-S7/Projects/" + name + ".prj", bytes);
     }
     // A person clicks the row's comment cell, types and presses Enter.
@@ -568,7 +568,7 @@ TEST_F(Files, EveryCountOneOffIsNamedAndTheFileNotOpened) {
     auto open = [&](const std::string& bytes) {
         ui.ClearRecords();
         g_ProjectSettings.g_strProjTitle = "open project";
-        frame->LoadProjectFile(WriteCopy("counts", bytes));
+        frame->LoadProjectFile(WriteCopy("counts", bytes, "kill"));
         EXPECT_EQ(g_ProjectSettings.g_strProjTitle, "open project");
         EXPECT_EQ(ui.MessageBoxes().size(), 1u);
         return ui.MessageBoxes().empty() ? std::string() : ui.MessageBoxes()[0].text;
@@ -644,10 +644,16 @@ TEST_F(Files, EveryCountOneOffIsNamedAndTheFileNotOpened) {
         bytes = good;
         bytes.replace(c.at, std::string(c.field).size(), c.field);
         ui.ClearRecords();
-        frame->LoadProjectFile(WriteCopy("counts", bytes));
+        frame->LoadProjectFile(WriteCopy("counts", bytes, "kill"));
         EXPECT_EQ(g_ProjectSettings.g_strProjTitle, "Version A");
-        ASSERT_EQ(ui.MessageBoxes().size(), c.opening ? 1u : 0u) << (ui.MessageBoxes().empty() ? "" : ui.MessageBoxes()[0].text);
-        if (c.opening) EXPECT_NE(ui.MessageBoxes()[0].text.find(c.opening), std::string::npos) << ui.MessageBoxes()[0].text;
+        // A block cell the open names (an address left out, a PLC neither port has) takes
+        // the block's rows out of the internal database too: the open says that as well.
+        std::vector<std::string> said;
+        for (const auto& box : ui.MessageBoxes())
+            if (!(c.opening && box.text.rfind("The internal database of this project does not match its blocks.", 0) == 0))
+                said.push_back(box.text);
+        ASSERT_EQ(said.size(), c.opening ? 1u : 0u) << (said.empty() ? "" : said[0]);
+        if (c.opening) EXPECT_NE(said[0].find(c.opening), std::string::npos) << said[0];
         EXPECT_EQ(g_pNewBlockExView->CompileBlock(0) > 0, c.check != nullptr) << g_pNewBlockExView->GetInfoText();
         if (c.check) EXPECT_EQ(g_pNewBlockExView->GetInfoText().find(*c.check), 0u) << g_pNewBlockExView->GetInfoText();
     }
@@ -658,7 +664,7 @@ TEST_F(Files, EveryCountOneOffIsNamedAndTheFileNotOpened) {
         bytes = good;
         bytes[at] = static_cast<char>(value);
         ui.ClearRecords();
-        frame->LoadProjectFile(WriteCopy("counts", bytes));
+        frame->LoadProjectFile(WriteCopy("counts", bytes, "kill"));
         EXPECT_TRUE(ui.MessageBoxes().empty()) << ui.MessageBoxes().front().text;
         EXPECT_EQ(g_ProjectSettings.g_strProjTitle, "Version A");
     }
@@ -704,7 +710,7 @@ TEST_F(Files, EveryCountOneOffIsNamedAndTheFileNotOpened) {
         bytes = c.at == reg ? regs : good;
         bytes.replace(c.at, c.field.size(), c.field);
         ui.ClearRecords();
-        frame->LoadProjectFile(WriteCopy("counts", bytes));
+        frame->LoadProjectFile(WriteCopy("counts", bytes, "kill"));
         EXPECT_EQ(g_ProjectSettings.g_strProjTitle, "Version A");
         ASSERT_EQ(ui.MessageBoxes().size(), c.opening ? 1u : 0u) << ui.MessageBoxes().front().text;
         if (c.opening) {
