@@ -646,11 +646,13 @@ TEST_F(Files, EveryCountOneOffIsNamedAndTheFileNotOpened) {
         ui.ClearRecords();
         frame->LoadProjectFile(WriteCopy("counts", bytes, "kill"));
         EXPECT_EQ(g_ProjectSettings.g_strProjTitle, "Version A");
-        // A block cell the open names (an address left out, a PLC neither port has) takes
-        // the block's rows out of the internal database too: the open says that as well.
+        // A damaged block cell (an address left out, a PLC neither port has, a word count
+        // that is no number) changes the block's rows in the internal database too: the
+        // open says that as well, after what it says of the cell.
         std::vector<std::string> said;
         for (const auto& box : ui.MessageBoxes())
-            if (!(c.opening && box.text.rfind("The internal database of this project does not match its blocks.", 0) == 0))
+            if (!((c.opening || c.check) && (box.text.rfind("The internal database of this project", 0) == 0 ||
+                                              box.text.rfind("The blocks give COM", 0) == 0)))
                 said.push_back(box.text);
         ASSERT_EQ(said.size(), c.opening ? 1u : 0u) << (said.empty() ? "" : said[0]);
         if (c.opening) EXPECT_NE(said[0].find(c.opening), std::string::npos) << said[0];
