@@ -199,9 +199,17 @@ int LoadProjectIdbImages(const BlockRows& blocks) {
                 // registers; by position only where no row of the file covers it.
                 const std::vector<int>& pairs = StoredRowsTaken(port);
                 for (size_t r = 0; r < held; ++r) {
+                    // The row at the same place when it is the derived one, or names its
+                    // registers; else the row paired by registers; else the same place.
+                    auto fileRow = [&](size_t at) { return stored.substr(at * kIdbRowSize, kIdbRowSize); };
+                    auto exact = [&](size_t at) { return RowBytes(WithStoredSettings(from[r], fileRow(at), port), port) == fileRow(at); };
                     size_t k = r;
-                    if (r < pairs.size() && pairs[r] >= 0 && size_t(pairs[r]) < held) k = size_t(pairs[r]);
-                    const std::string bytes = stored.substr(k * kIdbRowSize, kIdbRowSize);
+                    const size_t paired = r < pairs.size() && pairs[r] >= 0 && size_t(pairs[r]) < held ? size_t(pairs[r]) : r;
+                    const std::string derivedBytes = RowBytes(from[r], port);
+                    if (paired != r && !exact(r) &&
+                        (exact(paired) || fileRow(r).compare(1, 9, derivedBytes, 1, 9) != 0))
+                        k = paired;
+                    const std::string bytes = fileRow(k);
                     const IdbPaneRow row = WithStoredSettings(from[r], bytes, port);
                     used[r] = row;
                     const std::string rowBytes = RowBytes(row, port);
@@ -233,9 +241,10 @@ int LoadProjectIdbImages(const BlockRows& blocks) {
         const bool listed = (port == 1 ? g_bAttachRegCom1 : g_bAttachRegCom2) == 1 && plcSwitch[port - 1] == 1 &&
                             !(port == 2 && g_bCom2IsCAN == 1);
         const auto held = RegisterList(registers, port), derivedList = RegisterList(derivedRegisters, port);
-        // Judged where the port's rows were named: the blocks in the file are not those the
-        // file's rows (and so its lists) were derived from.
-        if (!listed || !portNamed[port - 1] || held == derivedList) continue;
+        // Judged where the port's rows were named (the blocks in the file are not those its
+        // rows and lists were derived from) and the file lists stations: a list never derived
+        // (saved before the first derivation, taken from a unit) is left as it is.
+        if (!listed || !portNamed[port - 1] || held.empty() || held == derivedList) continue;
         tables += platform::Format("\nThe default communication registers of COM%d hold ", port) +
                   RegisterListText(registers, port) + " where the blocks derive " +
                   RegisterListText(derivedRegisters, port) + ".";
@@ -244,7 +253,8 @@ int LoadProjectIdbImages(const BlockRows& blocks) {
     const CEthNodeTable derivedNodes = g_EthNodeTable;
     g_EthNodeTable = nodes;
     if (g_bEthernetSetting == 1 && plcSwitch[1] == 1 && g_bCom2IsCAN != 1 &&
-        portNamed[1] && NodeNumbers(nodes) != NodeNumbers(derivedNodes)) {
+        portNamed[1] && !nodes.g_arrNodeAddress.empty() &&
+        NodeNumbers(nodes) != NodeNumbers(derivedNodes)) {
         tables += "\nThe Ethernet node table lists the nodes " + NodeListText(nodes) + " where the blocks derive " +
                   NodeListText(derivedNodes) + ".";
         g_EthNodeTable = derivedNodes;
