@@ -173,6 +173,32 @@ std::vector<long long> PartValues(const std::string& address, int port, int r) {
     return out;
 }
 
+// A cell read with a fourth digit or without its last one names the register the same
+// text typed into the cell names (the editor writes N007:0007 as N007:007): its rows are
+// those of that text, and a block of the next file keeps its own row.
+TEST(IdbEveryRegisterForm, ACellOfAnotherWidthDerivesTheRowsOfTheEditorsText) {
+    testsupport::SampleTree tree;
+    CPlcRegisterTables& t = g_PlcRegisterTables;
+    t.ResetProject();
+    t.g_strPlc1Inf = t.g_strPlc2Inf = deffiles::PlcDefinitionFile("QVX-S7", "102");
+    t.g_strPlc1Section = t.g_strPlc2Section = "Series 5";
+    t.LoadPlcFileCom1();
+    t.LoadPlcFileCom2();
+    for (int port = 1; port <= 2; ++port) {
+        SCOPED_TRACE(port);
+        EXPECT_EQ(Texts(DeriveIdbRows(Entries({{"N007:0007", "2", "1"}, {"N009:000", "2", "1"}}), port, 32)),
+                  (std::vector<std::string>{"2 N007:007 1", "2 N009:000 1"}));
+        EXPECT_EQ(Texts(DeriveIdbRows(Entries({{"N007:00", "2", "2"}, {"N009:000", "2", "1"}}), port, 32)),
+                  (std::vector<std::string>{"2 N007:000 2", "2 N009:000 1"}));
+        // Bit File: file 3 elements 0 and 40 are two rows of file 3; element 4095 and file
+        // 4's first are rows of their own files.
+        EXPECT_EQ(Texts(DeriveIdbRows(Entries({{"B3/0", "1", "1"}, {"B3/40", "1", "1"}, {"B3/4095", "1", "1"}, {"B4/0", "1", "1"}}),
+                                      port, 32)),
+                  (std::vector<std::string>{"1 B03/0000 1", "1 B03/0040 1", "1 B03/4095 1", "1 B04/0000 1"}));
+    }
+    t.ResetProject();
+}
+
 // Every register kind of every PLC file of the sample tree whose port keeps an internal
 // database, with blocks at the first element, one 40 further and across the kind's word or
 // file boundary, on one and on two stations: each derived row's start, typed into a block
