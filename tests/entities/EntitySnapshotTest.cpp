@@ -31,6 +31,7 @@
 #include "platform/Profile.h"
 #include "platform/Text.h"
 #include "compiler/IdbImage.h"
+#include "projectfiles/ProjectIdbOpen.h"
 #include "plc/DefinitionFiles.h"
 #include "res/EditorResource.h"
 #include "res/FrameResource.h"
@@ -1084,6 +1085,19 @@ const Row kRows[] = {
      {{"idb2/3/P0:00/FEEC", "Input|0|99|6|0|0|"}}},
     {"GroupsSwappedOnDiskKeepTheirLengths", CanFixedAndTyped, ReopenedWithRowsSwapped(2, 0, 1), {}, {}},
     {"RowsSwappedOnDiskKeepTheirOwnValues", HandSetS7, ReopenedWithRowsSwapped(1, 0, 1), {}, {}},
+    {"PgnLengthFileAFolderNamesTheNewGroupAndSendsItOnNoGuess", CanFixedAndTyped,
+     [](EntitySnapshot& f) {
+         const std::string file = f.tree.Path() + "QVX-300/Plc/PGNLength.inf";
+         ASSERT_EQ(std::remove(file.c_str()), 0);
+         ASSERT_EQ(::mkdir(file.c_str(), 0755), 0);
+         f.Add("2", 1, "H0031", 3, "P0:00/FEEC");
+         f.Save();
+         EXPECT_TRUE(f.Said("COM2 node 3, PGN P0:00/FEEC: its PGN Length and Priority are not known"));
+         EXPECT_TRUE(f.Said("COM2 node 2, PGN P0:00/FECA keeps the PGN Length and Priority it held."));
+         EXPECT_FALSE(f.Said("each row holds are kept"));
+         EXPECT_EQ(IdbRowsWithoutLength(), "COM2 node 3, PGN P0:00/FEEC");
+     },
+     BlockCommand({"(unit/|stored/)?idb1/", "(unit/|stored/)?idb2/3/"}), {{"idb2/3/P0:00/FEEC", "Input|0|||0|0|"}}},
     {"PgnLengthFileAFolderKeepsTheLengthsAndSaysSo", CanFixedAndTyped, SaveWithPgnLengthFile(true), BlockCommand({}), {}},
     {"PgnLengthFileOfJunkKeepsTheLengthsAndSaysSo", CanFixedAndTyped, SaveWithPgnLengthFile(false), BlockCommand({}), {}},
 
