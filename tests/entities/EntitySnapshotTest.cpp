@@ -824,6 +824,23 @@ const Row kRows[] = {
      [](EntitySnapshot& f) { f.CopyOnto(0, 2), f.Save(); },
      BlockCommand({"node/3$", "unit/feature1/3$", "registers2/3$", "(unit/|stored/)?idb1/", "(unit/|stored/)?idb2/1/", "(unit/|stored/)?idb2/3/"}),
      {{"node/1", "10.0.0.1|5001"}, {"node/2", "10.0.0.2|5002"}, {"node/3", "(absent)"}}},
+    // Block 1's Destination ID made 11 in the file: the open names the node table too, and
+    // the nodes the blocks derive are shown and sent, each with what the file holds for it.
+    {"ANodeChangedInTheFileGivesTheNodeTableTheBlocksNodes", EnetNodes({10, 15, 20}),
+     [](EntitySnapshot& f) {
+         const std::string path = g_ProjectSettings.g_strProjPath;
+         f.Close();
+         std::string bytes;
+         ASSERT_TRUE(platform::ReadFileBytes(path, bytes));
+         ASSERT_EQ(bytes.substr(403, 3), std::string("10\0", 3));  // block 1's Destination ID
+         bytes.replace(403, 2, "11");
+         ASSERT_TRUE(platform::WriteFileBytes(path, bytes));
+         f.Reopen(path);
+         EXPECT_TRUE(f.Said("The Ethernet node table lists the nodes 10, 15, 20 where the blocks derive 11, 15, 20."));
+     },
+     {"block/", "node/1[01]$", "unit/feature1/", "(unit/|stored/)?idb2/1[01]/", "file/", "text/"},
+     {{"node/10", "(absent)"}, {"node/11", "0.0.0.0|502"}, {"node/15", "10.0.0.15|5015"}, {"node/20", "10.0.0.20|5020"}},
+     false},
     {"NodeTableChangeSetsOneNode", Reopened(EnetNodesSetDirectly({1, 2, 3})),
      [](EntitySnapshot& f) { f.NodeTable({{1, "10.0.0.22"}}); },
      {"node/2$", "unit/feature1/2$", "file/modified"},
