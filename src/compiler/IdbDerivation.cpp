@@ -217,7 +217,7 @@ std::vector<IdbRow> DeriveIdbRows(const std::vector<IdbEntry>& entries, int port
     std::vector<int> reg(entries.size()), stationOf(entries.size());
     for (size_t i = 0; i < entries.size(); ++i) {
         reg[i] = t.FindRegisterByPrefix(AddressPrefixPart(entries[i].address), port);
-        stationOf[i] = platform::Atoi(entries[i].station);
+        stationOf[i] = NodeNumber(entries[i].station);
     }
 
     std::vector<bool> taken(entries.size(), false);
@@ -340,7 +340,7 @@ void AddDefCommRegisterForRow(int port, const IdbRow& row, int paneRows) {
         addr.clear();
         codes.clear();
         if (port == 2) g_EthNodeTable.g_arrNodeAddress.clear();
-    } else if (!station.empty() && platform::Atoi(row.station) <= platform::Atoi(station.back())) {
+    } else if (!station.empty() && NodeNumber(row.station) <= NodeNumber(station.back())) {
         return;
     }
     const size_t index = station.size();

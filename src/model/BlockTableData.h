@@ -48,6 +48,11 @@ public:
     std::vector<StoredRow> m_arrStoredRows[2];
 };
 
+// The one rule by which the internal databases, the default registers and the Ethernet
+// nodes know a node (a station): by its number, "03" is node 3.
+int NodeNumber(const std::string& node);
+bool SameNode(const std::string& a, const std::string& b);
+
 // One address that enters a port's internal database.
 struct IdbEntry {
     std::string address;

@@ -26,8 +26,6 @@ constexpr int kCanDeviceId = 83;
 
 IdbEntries& g_entries = g_IdbEntries;
 
-// A node is its number: "03" is node 3.
-bool SameNode(const std::string& a, const std::string& b) { return platform::Atoi(a) == platform::Atoi(b); }
 bool SameStart(const std::string& a, const std::string& b) {
     return platform::EqualsNoCase(platform::Trim(a), platform::Trim(b));
 }
@@ -238,9 +236,8 @@ void KeepStationWords(int port, const CDefCommRegTables& before) {
     StringArray& words = port == 1 ? d.g_arrAttachRegWords1 : d.g_arrAttachRegWords2;
     StringArray kept(std::max(wordsBefore.size(), stations.size()), "1");
     for (size_t i = 0; i < stations.size(); ++i) {
-        const int station = platform::Atoi(stations[i]);
         for (size_t j = 0; j < stationsBefore.size() && j < wordsBefore.size(); ++j)
-            if (platform::Atoi(stationsBefore[j]) == station) kept[i] = wordsBefore[j];
+            if (SameNode(stationsBefore[j], stations[i])) kept[i] = wordsBefore[j];
     }
     // A words list that was never filled stays so: the writer gives every row 1 word.
     if (!wordsBefore.empty()) words = kept;
@@ -285,7 +282,7 @@ void DerivePort(int port) {
     size_t stations = 0;
     int last = 0;
     for (size_t i = 0; i < rows.size(); ++i) {
-        const int station = platform::Atoi(rows[i].station);
+        const int station = NodeNumber(rows[i].station);
         if (i == 0 || station > last) {
             ++stations;
             last = station;

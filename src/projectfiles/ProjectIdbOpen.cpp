@@ -88,7 +88,7 @@ std::vector<std::pair<int, std::string>> RegisterList(const CDefCommRegTables& d
         const std::string address = i < addresses.size() ? addresses[i] : std::string();
         std::string key = port == 1 ? g_PlcRegisterTables.ParseAddressCom1(address)
                                     : g_PlcRegisterTables.ParseAddressCom2(address);
-        out.push_back({i < stations.size() ? platform::Atoi(stations[i]) : -1, key.empty() ? address : key});
+        out.push_back({i < stations.size() ? NodeNumber(stations[i]) : -1, key.empty() ? address : key});
     }
     return out;
 }
@@ -123,7 +123,7 @@ void TakeRegisters(CDefCommRegTables& to, const CDefCommRegTables& from, int por
 
 std::vector<int> NodeNumbers(const CEthNodeTable& nodes) {
     std::vector<int> out;
-    for (const std::string& node : nodes.g_arrNodeAddress) out.push_back(platform::Atoi(node));
+    for (const std::string& node : nodes.g_arrNodeAddress) out.push_back(NodeNumber(node));
     return out;
 }
 
