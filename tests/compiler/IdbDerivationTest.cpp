@@ -2,6 +2,7 @@
 #include "compiler/IdbDerivation.h"
 #include "model/TableResets.h"
 #include "compiler/IdbImage.h"
+#include "compiler/TableRows.h"
 #include "projectfiles/ProjectIdb.h"
 #include "plc/DefinitionFiles.h"
 #include "platform/Text.h"
@@ -93,6 +94,17 @@ TEST_F(Idb, EntriesFromBlocksAndTheControlWord) {
     EXPECT_TRUE(off.com2.empty());
 }
 
+// Recipe and default-register rows are read as block cells are: the blanks a fixed field
+// carries after an address are no part of it; a recipe's port byte other than 1 is COM2,
+// as its table shows it.
+TEST_F(Idb, TableRowsReadTheirAddressesAsBlockCellsAre) {
+    EXPECT_TRUE(TableAddressTaken("N5   ", 1));
+    EXPECT_EQ(TableAddressKey("N5   ", 1), TableAddressKey("N5", 1));
+    EXPECT_FALSE(TableAddressTaken(" N5", 1));
+    for (int byte : {0, 2, 3, 255}) EXPECT_EQ(RecipeSide(byte), 2) << byte;
+    EXPECT_EQ(RecipeSide(1), 1);
+}
+
 TEST_F(Idb, DefaultRegistersAndNodesFollowRisingStations) {
     ResetDefCommRegisters();
     AddDefCommRegisterForRow(2, {"1", "L3", 2}, 1);
@@ -179,11 +191,7 @@ std::vector<long long> PartValues(const std::string& address, int port, int r) {
 TEST(IdbEveryRegisterForm, ACellOfAnotherWidthDerivesTheRowsOfTheEditorsText) {
     testsupport::SampleTree tree;
     CPlcRegisterTables& t = g_PlcRegisterTables;
-    t.ResetProject();
-    t.g_strPlc1Inf = t.g_strPlc2Inf = deffiles::PlcDefinitionFile("QVX-S7", "102");
-    t.g_strPlc1Section = t.g_strPlc2Section = "Series 5";
-    t.LoadPlcFileCom1();
-    t.LoadPlcFileCom2();
+    testsupport::LoadPlcFileOnBothPorts(deffiles::PlcDefinitionFile("QVX-S7", "102"), "Series 5");
     for (int port = 1; port <= 2; ++port) {
         SCOPED_TRACE(port);
         EXPECT_EQ(Texts(DeriveIdbRows(Entries({{"N007:0007", "2", "1"}, {"N009:000", "2", "1"}}), port, 32)),
@@ -219,11 +227,7 @@ TEST(IdbEveryRegisterForm, RowsOfEveryKindOfEveryPlcFileNameTheBlocksOwnRegister
         const int limit = std::max(1, deffiles::ReadInt(file, "Plc Info", "limit", 10));
         for (int m = 1; m <= deffiles::ReadInt(file, "Plc Info", "Plc Model count"); ++m) {
             const std::string section = deffiles::ReadText(file, "Plc Info", deffiles::NumberedKey("Plc", m), "");
-            t.ResetProject();
-            t.g_strPlc1Inf = t.g_strPlc2Inf = file;
-            t.g_strPlc1Section = t.g_strPlc2Section = section;
-            t.LoadPlcFileCom1();
-            t.LoadPlcFileCom2();
+            testsupport::LoadPlcFileOnBothPorts(file, section);
             for (int port = 1; port <= 2; ++port) {
                 const bool one = port == 1;
                 for (int r = 0; r < t.RegisterCount(port); ++r) {
