@@ -175,6 +175,7 @@ CMainFrame::CMainFrame() {
             LoadNewerPlcPairLayout();  // the unit's PLC pair decides the layout and the commands
             if (g_pNewBlockExView) g_pNewBlockExView->ShowProjectRows();
             LoadIdbImages();
+            AttachIdbRowsToBlocks(g_BlockListRows);
         };
         dialog.m_setMainTitle = [this](const std::string& title) { SetWindowText(title); };
         RunProjectUpload([&dialog] { return dialog.DoModal(); });

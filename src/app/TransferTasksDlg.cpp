@@ -640,6 +640,13 @@ CTransferTasksDlg::ProjectEnd CTransferTasksDlg::RunProjectTask() {
     ShowIcons({1, 2, 3, 4, 5});
     LabelProjectLines();
 
+    // The project is not sent: the line fails and the message says why.
+    auto refuse = [this](const std::string& text) {
+        MarkLine(5, LineState::Failed, IDB_STATUS_FAILURE);
+        ShowMessage(text, "", ui::MB_OK | ui::MB_ICONSTOP);
+        g_nDownloadResult = -1;
+        return ProjectEnd::Stop;
+    };
     const BlockRows rows = m_getBlockRows ? m_getBlockRows() : BlockRows();
     if (g_nDeviceId != kThreePortProduct) {
         for (size_t i = 0; i < rows.size(); ++i) {
@@ -655,12 +662,8 @@ CTransferTasksDlg::ProjectEnd CTransferTasksDlg::RunProjectTask() {
         if (const std::vector<std::string> refused = RefusedTableRows(); !refused.empty()) {
             std::string named;
             for (const std::string& row : refused) named += (named.empty() ? "" : ", ") + row;
-            MarkLine(5, LineState::Failed, IDB_STATUS_FAILURE);
-            ShowMessage("The project is not sent: the address of " + named +
-                            " is not valid for its PLC and would not reach the unit as shown. Please enter it again.",
-                        "", ui::MB_OK | ui::MB_ICONSTOP);
-            g_nDownloadResult = -1;
-            return ProjectEnd::Stop;
+            return refuse("The project is not sent: the address of " + named +
+                          " is not valid for its PLC and would not reach the unit as shown. Please enter it again.");
         }
     }
     // What this download compiled is what it sends: the images stay in memory from here on.
@@ -696,6 +699,9 @@ CTransferTasksDlg::ProjectEnd CTransferTasksDlg::RunProjectTask() {
         g_nDownloadResult = -1;
         return ProjectEnd::Failed;
     }
+    if (const std::string unknown = IdbRowsWithoutLength(); !unknown.empty())
+        return refuse("The project is not sent: the PGN Length of " + unknown +
+                      " is not known: the product's PGN length file does not give it. Please make that file readable.");
     MarkLine(5, LineState::Succeeded, IDB_STATUS_SUCCESS);
 
     const int result = m_tasks.DownloadProject(compiled);

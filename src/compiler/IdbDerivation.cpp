@@ -39,23 +39,69 @@ int RegisterNumberMode(int port, int r) {
     return radix == 5 ? 1 : radix;
 }
 
-// The number of a word address (no bit part) of register r, as the rows are packed by:
-// its number part, then its part after ':' (on COM2 also the part after '/').
+// The width the unit's key gives a number part after the first (0 for a mark): what the
+// part is shifted by when the parts make one number.
+size_t PartWidth(const std::string& lowest) { return CPlcRegisterTables::IsMarker(lowest) ? 0 : lowest.size(); }
+
+double PowerOf(int base, size_t width) { return std::pow(double(base), double(width)); }
+
+// The number of a word address (no bit part) of register r, as the rows are packed by: its
+// number part, then its part after ':' (on COM2 also the part after '/'), each part after
+// the first at the width of its lowest text, as the unit's key holds it. "B3/40" is file
+// 3, element 0040; "N007:0007" and "N007:007" are one register, as the cell check reads them.
 double AddressValue(const std::string& address, int port, int r, int mode) {
     const CPlcRegisterTables& t = g_PlcRegisterTables;
-    std::string colon = port == 1 ? t.GetAddressColonPartCom1(address, r) : t.GetAddressColonPartCom2(address, r);
-    std::string text = (port == 1 ? t.GetAddressNumberPartCom1(address, r) : t.GetAddressNumberPartCom2(address, r));
+    const size_t i = static_cast<size_t>(r);
+    const std::string colon = port == 1 ? t.GetAddressColonPartCom1(address, r) : t.GetAddressColonPartCom2(address, r);
+    const std::string number = port == 1 ? t.GetAddressNumberPartCom1(address, r) : t.GetAddressNumberPartCom2(address, r);
+    const CNumConverter conv;
+    const int base = mode == 1 ? 16 : 10;
+    auto append = [&](double value, const std::string& part, const std::string& lowest) {
+        const size_t width = std::max(PartWidth(lowest), part.size() - std::min(part.size(), part.find_first_not_of('0')));
+        return value * PowerOf(base, width) + conv.TextToDouble(part, mode);
+    };
+    double value = conv.TextToDouble(number, mode);
     if (!colon.empty()) {
-        text += colon;
-        if (port == 2) text += t.GetAddressSlashPartCom2(address, r);
+        value = append(value, colon, (port == 1 ? t.g_arrPlc1RegColonMin : t.g_arrPlc2RegColonMin)[i]);
+        const std::string slash = port == 2 ? t.GetAddressSlashPartCom2(address, r) : std::string();
+        if (!slash.empty()) value = append(value, slash, t.g_arrPlc2RegSlashMin[i]);
     }
-    return CNumConverter().TextToDouble(text, mode);
+    return value;
 }
 
 bool HalvesAddresses(int port) {
     const CPlcRegisterTables& t = g_PlcRegisterTables;
     const std::string& plcId = port == 1 ? t.g_strPLC1Id : t.g_strPLC2Id;
     return plcId == "126" || plcId == "77" || plcId == "29";
+}
+
+// The starting address of a row of a register with more than one number part (a file and
+// an element, a word and a bit): the row's number cut back into the parts at the widths
+// AddressValue joined them by, written as a block cell writes them. On COM1 the part after
+// '/' is not packed: the row keeps that of the entry it starts at (`own`), else the
+// template's. Empty for a register of one number part.
+std::string PartedRowStart(long long number, const std::string& own, int port, int r, int mode) {
+    const CPlcRegisterTables& t = g_PlcRegisterTables;
+    const size_t i = static_cast<size_t>(r);
+    const std::string& colonMin = (port == 1 ? t.g_arrPlc1RegColonMin : t.g_arrPlc2RegColonMin)[i];
+    const std::string& slashMin = (port == 1 ? t.g_arrPlc1RegSlashMin : t.g_arrPlc2RegSlashMin)[i];
+    if (PartWidth(colonMin) == 0) return std::string();
+    const int base = mode == 1 ? 16 : 10;
+    const char* digits = mode == 1 ? "%llX" : "%lld";
+    auto cut = [&](size_t width) {
+        const long long unit = static_cast<long long>(PowerOf(base, width));
+        const long long part = number % unit;
+        number /= unit;
+        return platform::Format(digits, part);
+    };
+    std::string slash;
+    if (port == 2 && PartWidth(slashMin) > 0) slash = cut(PartWidth(slashMin));
+    else if (port == 1) slash = t.GetAddressSlashPartCom1(own, r);
+    const std::string colon = cut(PartWidth(colonMin));
+    const std::string prefix = (port == 1 ? t.g_arrPlc1RegPrefix : t.g_arrPlc2RegPrefix)[i];
+    const std::string text = prefix + (port == 1 ? t.FormatAddressCom1(platform::Format(digits, number), colon, slash, r)
+                                                 : t.FormatAddressCom2(platform::Format(digits, number), colon, slash, r));
+    return t.CompleteAddress(text, port);
 }
 
 }  // namespace
@@ -75,7 +121,7 @@ IdbRowSpan IdbRowSpanOf(const std::string& start, int words, int port) {
     return span;
 }
 
-IdbEntries CollectIdbEntries(const BlockRows& rows, bool idbCom1, bool idbCom2) {
+IdbEntries CollectIdbEntries(const BlockRows& rows, bool idbCom1, bool idbCom2, const std::vector<unsigned>* keys) {
     const CPlcRegisterTables& t = g_PlcRegisterTables;
     IdbEntries out;
     out.kindCom1.assign(rows.size(), 0);
@@ -83,10 +129,11 @@ IdbEntries CollectIdbEntries(const BlockRows& rows, bool idbCom1, bool idbCom2) 
     for (size_t i = 0; i < rows.size(); ++i) {
         const BlockRow row = BlockRowValues(rows[i]);  // as the block check and the image read it
         const bool com1Sourced = row[kColSourcePlc] == t.g_strPLC1Name;
+        const unsigned key = keys && i < keys->size() ? (*keys)[i] : 0;
         const IdbEntry com1{com1Sourced ? row[kColSourceAddr] : row[kColDestAddr],
-                            com1Sourced ? row[kColSourceId] : row[kColDestId], row[kColWords]};
+                            com1Sourced ? row[kColSourceId] : row[kColDestId], row[kColWords], key};
         const IdbEntry com2{com1Sourced ? row[kColDestAddr] : row[kColSourceAddr],
-                            com1Sourced ? row[kColDestId] : row[kColSourceId], row[kColWords]};
+                            com1Sourced ? row[kColDestId] : row[kColSourceId], row[kColWords], key};
         if (idbCom1) out.kindCom1[i] = t.GetRegisterKind(com1.address, 1);
         if (idbCom2) out.kindCom2[i] = t.GetRegisterKind(com2.address, 2);
         if (idbCom1 && out.kindCom1[i] != 4) out.com1.push_back(com1);
@@ -170,7 +217,7 @@ std::vector<IdbRow> DeriveIdbRows(const std::vector<IdbEntry>& entries, int port
     std::vector<int> reg(entries.size()), stationOf(entries.size());
     for (size_t i = 0; i < entries.size(); ++i) {
         reg[i] = t.FindRegisterByPrefix(AddressPrefixPart(entries[i].address), port);
-        stationOf[i] = platform::Atoi(entries[i].station);
+        stationOf[i] = NodeNumber(entries[i].station);
     }
 
     std::vector<bool> taken(entries.size(), false);
@@ -257,10 +304,18 @@ std::vector<IdbRow> DeriveIdbRows(const std::vector<IdbEntry>& entries, int port
                 // own address: rewriting it could only lose its form (a bit part, a
                 // register sharing its prefix with another).
                 const bool atTemplate = !halving && static_cast<double>(s) == items.front().value;
-                rows.push_back({stationText,
-                                atTemplate ? templ
-                                           : FormatRowStartAddress(static_cast<int>(shown), templ, prefixLength, hexadecimal),
-                                full ? L : static_cast<int>(end - s)});
+                std::string start = PartedRowStart(shown, templ, port, r, code);
+                if (!start.empty()) {
+                    for (const Item& it : items)
+                        if (!halving && static_cast<double>(s) == it.value) {
+                            start = PartedRowStart(shown, it.address, port, r, code);
+                            break;
+                        }
+                } else {
+                    start = atTemplate ? templ
+                                       : FormatRowStartAddress(static_cast<int>(shown), templ, prefixLength, hexadecimal);
+                }
+                rows.push_back({stationText, start, full ? L : static_cast<int>(end - s)});
                 pending = left;
                 if (pending.empty()) break;
                 s += L;
@@ -285,7 +340,7 @@ void AddDefCommRegisterForRow(int port, const IdbRow& row, int paneRows) {
         addr.clear();
         codes.clear();
         if (port == 2) g_EthNodeTable.g_arrNodeAddress.clear();
-    } else if (!station.empty() && platform::Atoi(row.station) <= platform::Atoi(station.back())) {
+    } else if (!station.empty() && NodeNumber(row.station) <= NodeNumber(station.back())) {
         return;
     }
     const size_t index = station.size();

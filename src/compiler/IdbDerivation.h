@@ -11,7 +11,9 @@
 
 // The entries of both ports from the block rows and the control word (the working lists
 // of the block tables). idbCom1/idbCom2: whether the port's PLC keeps an internal database.
-IdbEntries CollectIdbEntries(const BlockRows& rows, bool idbCom1, bool idbCom2);
+// keys: each row's block key (BlockListKeys), given to its entries.
+IdbEntries CollectIdbEntries(const BlockRows& rows, bool idbCom1, bool idbCom2,
+                             const std::vector<unsigned>* keys = nullptr);
 
 // One row of a port's internal database.
 struct IdbRow {

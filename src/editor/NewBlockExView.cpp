@@ -102,6 +102,31 @@ void BuildExtSetupDefaults(int port) {
     }
 }
 
+namespace {
+// The project's block rows as the list's texts; each row's key goes with it.
+class ProjectRowsStore final : public ui::ListTextStore {
+public:
+    int RowCount() const override { return m_rows.RowCount(); }
+    void InsertRow(int index) override {
+        m_rows.InsertRow(index);
+        InsertBlockKey(size_t(index));
+    }
+    void EraseRow(int index) override {
+        m_rows.EraseRow(index);
+        EraseBlockKey(size_t(index));
+    }
+    void Clear() override {
+        m_rows.Clear();
+        RenewBlockKeys();
+    }
+    std::string Text(int row, int col) const override { return m_rows.Text(row, col); }
+    bool SetText(int row, int col, const std::string& text) override { return m_rows.SetText(row, col, text); }
+
+private:
+    ui::ArrayTextStore<kBlockListColumns> m_rows{g_BlockListRows};
+};
+}  // namespace
+
 CNewBlockExView::CNewBlockExView() : CBlockListView(IDC_NEW_BLOCK_LIST, m_CellEdit, m_CellCombo) {
     m_CellEdit.Attach(this);
     m_CellCombo.Attach(this);
@@ -121,7 +146,7 @@ CNewBlockExView::CNewBlockExView() : CBlockListView(IDC_NEW_BLOCK_LIST, m_CellEd
     AddControl(ui::ControlKind::ListView, IDC_NEW_BLOCK_LIST, "", ui::Rect{0, 0, 0, 0},
                ui::style::kGridLines | ui::style::kFullRowSelect | ui::style::kBorder | ui::style::kTabStop |
                    ui::style::kExtendedSel);
-    static ui::ArrayTextStore<kBlockListColumns> projectRows(g_BlockListRows);
+    static ProjectRowsStore projectRows;
     GetListCtrl().BindTexts(&projectRows);
     g_pNewBlockExView = this;
 }

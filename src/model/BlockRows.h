@@ -51,6 +51,14 @@ enum OlderBlockColumn {
 extern BlockRows g_BlockListRows;
 extern OlderBlockRows g_OlderBlockListRows;
 
+// Each block of the newer list is known by a number of its own that stays with it while
+// rows are inserted or removed around it (its internal-database settings follow it); the
+// rows' keys, in list order. Rows replaced as a whole (an open, an upload) get new keys.
+const std::vector<unsigned>& BlockListKeys();
+void InsertBlockKey(size_t index);
+void EraseBlockKey(size_t index);
+void RenewBlockKeys();
+
 // The block clipboard of each list: the copied block's cells, kept with the blocks because
 // its addresses name registers like theirs (a tag's cells include them). Newer list:
 // columns 1 to 10 of the copied row (the control bit is kept but never pasted) and the row

@@ -1,5 +1,7 @@
 #include "model/BlockTableData.h"
 
+#include "platform/Text.h"
+
 CBlockTableData g_BlockTables;
 std::vector<IdbPaneRow> g_IdbPaneRows[2];
 IdbEntries g_IdbEntries;
@@ -41,3 +43,6 @@ int CBlockTableData::ClearTables() {
     m_arrWordCount.clear();
     return 0;
 }
+
+int NodeNumber(const std::string& node) { return platform::Atoi(node); }
+bool SameNode(const std::string& a, const std::string& b) { return NodeNumber(a) == NodeNumber(b); }

@@ -43,15 +43,22 @@ public:
         IdbPaneRow cells;
         int reg = -1;
         double begin = 0, end = 0;
+        unsigned block = 0;  // the key of the block a parameter group's row came from (0: unknown)
     };
     std::vector<StoredRow> m_arrStoredRows[2];
 };
+
+// The one rule by which the internal databases, the default registers and the Ethernet
+// nodes know a node (a station): by its number, "03" is node 3.
+int NodeNumber(const std::string& node);
+bool SameNode(const std::string& a, const std::string& b);
 
 // One address that enters a port's internal database.
 struct IdbEntry {
     std::string address;
     std::string station;
     std::string words;
+    unsigned block = 0;  // the key of the block it came from (0: unknown)
 };
 
 struct IdbEntries {

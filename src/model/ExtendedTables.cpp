@@ -1,4 +1,5 @@
 #include "model/ExtendedTables.h"
+#include "model/BlockTableData.h"
 
 #include "model/IpAddress.h"
 #include "platform/Text.h"
@@ -66,9 +67,8 @@ std::string EthNodeRecords(const CEthNodeTable& nodes, size_t& count) {
 void KeepNodeSettings(CEthNodeTable& nodes, const CEthNodeTable& before) {
     StringArray ips, ports;
     for (const std::string& node : nodes.g_arrNodeAddress) {
-        const int address = platform::Atoi(node);
         size_t i = 0;
-        while (i < before.g_arrNodeAddress.size() && platform::Atoi(before.g_arrNodeAddress[i]) != address) ++i;
+        while (i < before.g_arrNodeAddress.size() && !SameNode(before.g_arrNodeAddress[i], node)) ++i;
         const bool held = i < before.g_arrNodeAddress.size();
         ips.push_back(held ? At(before.g_arrNodeIp, i, kNoIp) : kNoIp);
         ports.push_back(held ? At(before.g_arrNodePort, i, kDefaultPort) : kDefaultPort);

@@ -1027,6 +1027,33 @@ ADDRESS_PART(GetAddressColonPartCom2, 2, colon, false)
 ADDRESS_PART(GetAddressSlashPartCom2, 2, slash, false)
 #undef ADDRESS_PART
 
+std::string CPlcRegisterTables::CompleteAddress(const std::string& text, int port) const {
+    const CPlcRegisterTables& t = *this;
+    const int r = t.FindRegisterByPrefix(text, port);
+    if (r < 0) return text;
+    const bool one = port == 1;
+    const size_t i = size_t(r);
+    const std::string& minNumber = (one ? t.g_arrPlc1RegMin : t.g_arrPlc2RegMin)[i];
+    const std::string& minColon = (one ? t.g_arrPlc1RegColonMin : t.g_arrPlc2RegColonMin)[i];
+    const std::string& minSlash = (one ? t.g_arrPlc1RegSlashMin : t.g_arrPlc2RegSlashMin)[i];
+    const std::string& prefix = (one ? t.g_arrPlc1RegPrefix : t.g_arrPlc2RegPrefix)[i];
+
+    // Each number at the width the key gives it, so that the cell shows what the unit gets.
+    auto width = [](const std::string& part, const std::string& lowest) {
+        const size_t first = part.find_first_not_of('0');
+        return FitStringToWidth(first == std::string::npos ? std::string() : part.substr(first), unsigned(lowest.size()));
+    };
+    const std::string number = width(one ? t.GetAddressNumberPartCom1(text, r) : t.GetAddressNumberPartCom2(text, r), minNumber);
+    auto fill = [&](std::string part, const std::string& lowest) {
+        if (lowest == "**") return part;
+        if (lowest == "A*" || lowest == "P*") return lowest.substr(0, 1) + part;
+        return width(part, lowest);
+    };
+    const std::string colon = fill(one ? t.GetAddressColonPartCom1(text, r) : t.GetAddressColonPartCom2(text, r), minColon);
+    const std::string slash = fill(one ? t.GetAddressSlashPartCom1(text, r) : t.GetAddressSlashPartCom2(text, r), minSlash);
+    return prefix + (one ? t.FormatAddressCom1(number, colon, slash, r) : t.FormatAddressCom2(number, colon, slash, r));
+}
+
 std::string CPlcRegisterTables::FitStringToWidth(const std::string& text, unsigned width) {
     if (text.size() >= width) return text;
     return std::string(width - text.size(), '0') + text;

@@ -82,6 +82,11 @@ public:
 
     // Register keys, kinds and formatting.
     std::string ParseAddressCom1(const std::string& text) const;
+    // The full form of an address of a register of the port, as the block cells write it:
+    // the register's prefix, the number part at least as wide as its lowest text, the colon
+    // and slash parts filled likewise (a marker "A*" or "P*" puts its letter in front once;
+    // nothing is cut). The text unchanged when no register matches.
+    std::string CompleteAddress(const std::string& text, int port) const;
     std::string ParseAddressCom2(const std::string& text) const;
     int GetRegisterKind(const std::string& text, int port) const;
     int IsCoilAddress(const std::string& text, int port) const;

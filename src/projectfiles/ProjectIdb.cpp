@@ -17,16 +17,21 @@
 
 namespace {
 
+// A row's cells from the stored row `stored` (-1: none).
+void FillNormalRowFrom(int port, IdbPaneRow& row, int stored);
+void FillCanRow(IdbPaneRow& row, int stored);
+
 constexpr size_t kMaxStations = 150;
 constexpr int kCanDeviceId = 83;
 
 IdbEntries& g_entries = g_IdbEntries;
 
-// A node is its number: "03" is node 3.
-bool SameNode(const std::string& a, const std::string& b) { return platform::Atoi(a) == platform::Atoi(b); }
 bool SameStart(const std::string& a, const std::string& b) {
     return platform::EqualsNoCase(platform::Trim(a), platform::Trim(b));
 }
+
+// The stored row each row of the last derivation took its settings from (-1: none), per port.
+std::vector<int> g_rowSources[2];
 
 // What a derivation has to tell the person (rows whose differing settings became one row,
 // lengths the product's file could not give), said once when it is done.
@@ -47,16 +52,52 @@ bool SameChoices(int port, size_t a, size_t b) {
            t.m_anCom2FailValue[a] == t.m_anCom2FailValue[b] && t.m_anCom2Column5[a] == t.m_anCom2Column5[b];
 }
 
-// The `occurrence`-th stored row (from 0) of the port with this node and starting address:
-// rows sharing one node and address keep their own settings in their order. -1 for none.
-int StoredRowByKey(int port, const std::string& station, const std::string& start, int occurrence) {
+// The stored row of a port's row that has this node and starting address and came from the
+// block `block` (0: unknown), -1 for none. The row of the block itself where the stored rows
+// know it; otherwise, among the stored rows of that node and address no current block
+// claims (`claimed`), the `occurrence`-th (from 0): rows sharing one node and address keep
+// their own settings in their order.
+int StoredRowByKey(int port, const std::string& station, const std::string& start, unsigned block, int occurrence,
+                   const std::vector<bool>* claimed = nullptr) {
     if (port != 1 && port != 2) return -1;
     const std::vector<CBlockTableData::StoredRow>& stored = g_BlockTables.m_arrStoredRows[port - 1];
-    for (size_t i = 0; i < stored.size() && i < size_t(CBlockTableData::kRows); ++i)
-        if (SameNode(stored[i].cells[kIdbColNode], station) && SameStart(stored[i].cells[kIdbColStart], start) &&
-            occurrence-- == 0)
+    const size_t n = std::min(stored.size(), size_t(CBlockTableData::kRows));
+    auto same = [&](size_t i) {
+        return SameNode(stored[i].cells[kIdbColNode], station) && SameStart(stored[i].cells[kIdbColStart], start);
+    };
+    if (block != 0)
+        for (size_t i = 0; i < n; ++i)
+            if (stored[i].block == block && same(i)) return static_cast<int>(i);
+    for (size_t i = 0; i < n; ++i)
+        if (same(i) && !(claimed && i < claimed->size() && (*claimed)[i]) && occurrence-- == 0)
             return static_cast<int>(i);
     return -1;
+}
+
+// The stored row each of COM2's entries takes where the rows are one per entry (parameter
+// groups): each block its own row, the others theirs in their order.
+std::vector<int> StoredRowsOfEntries(const std::vector<IdbEntry>& entries) {
+    const std::vector<CBlockTableData::StoredRow>& stored = g_BlockTables.m_arrStoredRows[1];
+    std::vector<bool> claimed(stored.size(), false);
+    std::vector<int> out(entries.size(), -1);
+    std::vector<bool> own(entries.size(), false);
+    for (size_t e = 0; e < entries.size(); ++e) {
+        if (entries[e].block == 0) continue;
+        for (size_t i = 0; i < stored.size() && i < size_t(CBlockTableData::kRows); ++i)
+            if (stored[i].block == entries[e].block && !claimed[i] &&
+                SameNode(stored[i].cells[kIdbColNode], entries[e].station) &&
+                SameStart(stored[i].cells[kIdbColStart], entries[e].address)) {
+                out[e] = static_cast<int>(i);
+                own[e] = claimed[i] = true;
+                break;
+            }
+    }
+    for (size_t e = 0; e < entries.size(); ++e) {
+        if (own[e]) continue;
+        out[e] = StoredRowByKey(2, entries[e].station, entries[e].address, 0, 0, &claimed);
+        if (out[e] >= 0) claimed[size_t(out[e])] = true;
+    }
+    return out;
 }
 
 // The stored row whose settings a derived row takes: of the port's stored rows of the same
@@ -65,7 +106,7 @@ int StoredRowByKey(int port, const std::string& station, const std::string& star
 // whose address names no register is matched by its node and address. -1 for none.
 int StoredRowCovered(int port, const IdbPaneRow& row, int words, int occurrence, const std::vector<IdbEntry>* entries) {
     IdbRowSpan span = IdbRowSpanOf(row[kIdbColStart], words, port);
-    if (span.reg < 0) return StoredRowByKey(port, row[kIdbColNode], row[kIdbColStart], occurrence);
+    if (span.reg < 0) return StoredRowByKey(port, row[kIdbColNode], row[kIdbColStart], 0, occurrence);
     const std::vector<CBlockTableData::StoredRow>& stored = g_BlockTables.m_arrStoredRows[port - 1];
     int found = -1;
     std::vector<size_t> covered;
@@ -153,6 +194,11 @@ void StoreChoices(int port, const std::vector<IdbPaneRow>& rows, const std::vect
             t.m_arrCom2RowText[r] = s.start;
         }
         CBlockTableData::StoredRow row{rows[r]};
+        // A row made for one entry (a parameter group) keeps the key of the entry's block.
+        if (port == 2 && g_bCom2IsCAN == 1 && rows.size() == g_entries.com2.size() &&
+            SameNode(rows[r][kIdbColNode], g_entries.com2[r].station) &&
+            SameStart(rows[r][kIdbColStart], g_entries.com2[r].address))
+            row.block = g_entries.com2[r].block;
         if (!groups) {
             const IdbRowSpan span = IdbRowSpanOf(rows[r][kIdbColStart], platform::Atoi(rows[r][kIdbColWords]), port);
             row.reg = span.reg;
@@ -190,9 +236,8 @@ void KeepStationWords(int port, const CDefCommRegTables& before) {
     StringArray& words = port == 1 ? d.g_arrAttachRegWords1 : d.g_arrAttachRegWords2;
     StringArray kept(std::max(wordsBefore.size(), stations.size()), "1");
     for (size_t i = 0; i < stations.size(); ++i) {
-        const int station = platform::Atoi(stations[i]);
         for (size_t j = 0; j < stationsBefore.size() && j < wordsBefore.size(); ++j)
-            if (platform::Atoi(stationsBefore[j]) == station) kept[i] = wordsBefore[j];
+            if (SameNode(stationsBefore[j], stations[i])) kept[i] = wordsBefore[j];
     }
     // A words list that was never filled stays so: the writer gives every row 1 word.
     if (!wordsBefore.empty()) words = kept;
@@ -204,26 +249,25 @@ void DerivePort(int port) {
     const std::vector<IdbEntry>& entries = port == 1 ? g_entries.com1 : g_entries.com2;
     std::vector<IdbPaneRow>& out = g_IdbPaneRows[port - 1];
     out.clear();
+    g_rowSources[port - 1].clear();
     if (port == 2 && g_bCom2IsCAN == 1) {
         // One row per parameter group, in block order.
         // Rows of one node and address take the settings stored for them in their order.
         const size_t n = std::min(entries.size(), kMaxIdbRows);
+        const std::vector<int> stored = StoredRowsOfEntries(entries);
         for (size_t i = 0; i < n; ++i) {
             IdbPaneRow row{};
             row[kIdbColNode] = entries[i].station;
             row[kIdbColStart] = entries[i].address;
-            int occurrence = 0;
-            for (const IdbPaneRow& before : out)
-                if (SameNode(before[kIdbColNode], row[kIdbColNode]) && SameStart(before[kIdbColStart], row[kIdbColStart]))
-                    ++occurrence;
             if (Com2ShowsParameterGroups()) {
-                FillCanIdbRow(row, occurrence);
+                FillCanRow(row, stored[i]);
             } else {
-                FillNormalIdbRow(port, row, occurrence, true);
+                FillNormalRowFrom(port, row, stored[i]);
                 row[kIdbColWords] = "0";
             }
             out.push_back(row);
         }
+        g_rowSources[port - 1].assign(stored.begin(), stored.begin() + long(n));
         return;
     }
     std::vector<IdbRow> rows = DeriveIdbRows(entries, port, IdbRowLimit(port));
@@ -238,7 +282,7 @@ void DerivePort(int port) {
     size_t stations = 0;
     int last = 0;
     for (size_t i = 0; i < rows.size(); ++i) {
-        const int station = platform::Atoi(rows[i].station);
+        const int station = NodeNumber(rows[i].station);
         if (i == 0 || station > last) {
             ++stations;
             last = station;
@@ -258,7 +302,9 @@ void DerivePort(int port) {
         row[kIdbColNode] = derived.station;
         row[kIdbColStart] = derived.start;
         row[kIdbColWords] = platform::Format("%d", derived.count);
-        FillNormalIdbRow(port, row, 0, false, &entries);
+        const int stored = StoredRowCovered(port, row, derived.count, 0, &entries);
+        FillNormalRowFrom(port, row, stored);
+        g_rowSources[port - 1].push_back(stored);
         if (port == 2 && Plc2Is118()) row[kIdbColWords] = "0";
         out.push_back(row);
         AddDefCommRegisterForRow(port, derived, int(out.size()));
@@ -279,13 +325,18 @@ void DerivePort(int port) {
 }  // namespace
 
 void FillNormalIdbRow(int port, IdbPaneRow& row, int occurrence, bool byKey, const std::vector<IdbEntry>* entries) {
+    // The user's choices follow the registers they were set for (whatever the rows held
+    // last was stored before a derivation, the first one too).
+    FillNormalRowFrom(port, row,
+                      byKey ? StoredRowByKey(port, row[kIdbColNode], row[kIdbColStart], 0, occurrence)
+                            : StoredRowCovered(port, row, platform::Atoi(row[kIdbColWords]), occurrence, entries));
+}
+
+namespace {
+void FillNormalRowFrom(int port, IdbPaneRow& row, int stored) {
     const CBlockTableData& tables = g_BlockTables;
     const std::string& address = row[kIdbColStart];
     const int kind = g_PlcRegisterTables.IsCoilAddress(address, port);
-    // The user's choices follow the registers they were set for (whatever the rows held
-    // last was stored before a derivation, the first one too).
-    const int stored = byKey ? StoredRowByKey(port, row[kIdbColNode], address, occurrence)
-                             : StoredRowCovered(port, row, platform::Atoi(row[kIdbColWords]), occurrence, entries);
     const int* dataTypes = port == 1 ? tables.m_anCom1DataType : tables.m_anCom2DataType;
     const int* skips = port == 1 ? tables.m_anCom1SkipOnFail : tables.m_anCom2SkipOnFail;
     const int* fails = port == 1 ? tables.m_anCom1FailValue : tables.m_anCom2FailValue;
@@ -310,6 +361,7 @@ void FillNormalIdbRow(int port, IdbPaneRow& row, int occurrence, bool byKey, con
         row[kIdbColFailValue] = "65535";
     }
 }
+}  // namespace
 
 int LookupPgnLength(const std::string& pgn, bool& variable, bool* known) {
     const size_t n = pgn.size();
@@ -327,32 +379,52 @@ int LookupPgnLength(const std::string& pgn, bool& variable, bool* known) {
 }
 
 void FillCanIdbRow(IdbPaneRow& row, int occurrence) {
+    FillCanRow(row, StoredRowByKey(2, row[kIdbColNode], row[kIdbColStart], 0, occurrence));
+}
+
+namespace {
+void FillCanRow(IdbPaneRow& row, int stored) {
     const std::string pgn = row[kIdbColStart];
-    // The row this group of this node had (the n-th of its kind), wherever it now lies.
-    const int stored = StoredRowByKey(2, row[kIdbColNode], pgn, occurrence);
     const IdbPaneRow* had = stored >= 0 ? &g_BlockTables.m_arrStoredRows[1][size_t(stored)].cells : nullptr;
     bool variable = false;
     bool known = false;
     const int length = LookupPgnLength(pgn, variable, &known);
     const std::string problem = known ? std::string() : PgnLengthFileProblem();
-    if (!problem.empty())
-        Note("The parameter group lengths cannot be read from \"" +
-             platform::ResolvePath(deffiles::PgnLengthInf(g_szProductName)) + "\": " + problem +
-             ". The PGN Length and Priority each row holds are kept.");
     if (variable) {
         // The length the user gave; a length nobody gave yet is sent as 0, and shown so.
         row[kIdbColScaling] = stored >= 0 ? platform::Format("%d", g_BlockTables.m_anCom2Column5[stored]) : "0";
     } else if (known) {
         row[kIdbColScaling] = platform::Format("%d", length);
-    } else {
+    } else if (had && IsKnownPgnLength((*had)[kIdbColScaling])) {
         // The file does not give it: the row keeps what it held, never a 0 in its place.
-        row[kIdbColScaling] = had ? (*had)[kIdbColScaling] : "0";
+        row[kIdbColScaling] = (*had)[kIdbColScaling];
+    } else if (problem.empty()) {
+        // The file is read and its entry gives no number: length 0, as the entry says.
+        row[kIdbColScaling] = "0";
+    } else {
+        // The file cannot be read and the row held no length: left empty, sent to no unit.
+        row[kIdbColScaling].clear();
+    }
+    const bool unknown = !IsKnownPgnLength(row[kIdbColScaling]);
+    if (!problem.empty()) {
+        Note("The parameter group lengths cannot be read from \"" +
+             platform::ResolvePath(deffiles::PgnLengthInf(g_szProductName)) + "\": " + problem + ".");
+        Note(platform::Format(unknown ? "COM2 node %d, PGN %s: its PGN Length and Priority are not known, and the "
+                                        "project is sent to no unit until they are."
+                                      : "COM2 node %d, PGN %s keeps the PGN Length and Priority it held.",
+                              platform::Atoi(row[kIdbColNode]), platform::Trim(pgn).c_str()));
     }
     row[kIdbColDataType] = CPlcRegisterTables::PgnDirectionText(pgn);
     row[kIdbColWords] = "0";
-    row[kIdbColSkipCycles] = known || !had ? CPlcRegisterTables::ReadPgnLength(pgn) : (*had)[kIdbColSkipCycles];
+    row[kIdbColSkipCycles] =
+        problem.empty() ? CPlcRegisterTables::ReadPgnLength(pgn) : had ? (*had)[kIdbColSkipCycles] : "";
     row[kIdbColSkipOnFail] = "0";
     row[kIdbColFailValue] = "0";
+}
+}  // namespace
+
+bool IsKnownPgnLength(const std::string& text) {
+    return !text.empty() && text.size() <= 5 && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 bool Com2ShowsParameterGroups() { return g_bCom2IsCAN == 1 && !Plc2Is118(); }
@@ -381,7 +453,10 @@ void DecideCom2Layout() {
 }
 
 void FillBlockTables(const BlockRows& rows) {
-    g_entries = CollectIdbEntries(rows, g_IdbSwitches.m_bIdbCom1 == 1, g_IdbSwitches.m_bIdbCom2 == 1);
+    // The rows of the open project bring their blocks' keys.
+    const bool projectRows = rows.size() == g_BlockListRows.size() && rows == g_BlockListRows;
+    g_entries = CollectIdbEntries(rows, g_IdbSwitches.m_bIdbCom1 == 1, g_IdbSwitches.m_bIdbCom2 == 1,
+                                  projectRows ? &BlockListKeys() : nullptr);
     CBlockTableData& t = g_BlockTables;
     t.ClearTables();
     for (const BlockRow& row : rows) {
@@ -444,6 +519,8 @@ void WriteIdbImages(std::array<std::string, 2>* written) {
 
 void CaptureIdbChoices() { CaptureChoices(); }
 
+const std::vector<int>& StoredRowsTaken(int port) { return g_rowSources[port == 1 ? 0 : 1]; }
+
 void BuildIdbImage(const BlockRows& rows, std::array<std::string, 2>* written) {
     IdbRowsChanging();
     CaptureChoices();
@@ -452,7 +529,13 @@ void BuildIdbImage(const BlockRows& rows, std::array<std::string, 2>* written) {
     WriteIdbImages(written);
 }
 
-int LoadIdbImages() {
+void AttachIdbRowsToBlocks(const BlockRows& rows) {
+    RenewBlockKeys();
+    FillBlockTables(rows);
+    CaptureChoices();
+}
+
+int LoadIdbImages(IdbFilesRead* read) {
     int result = 0;
     const CPlcRegisterTables& t = g_PlcRegisterTables;
     for (int port = 1; port <= 2; ++port) {
@@ -470,6 +553,10 @@ int LoadIdbImages() {
             ui::MessageBox("Unable to Open intermediate file.\n\"" + platform::ResolvePath(path) + "\": " + reason + ".");
             result = -1;
             continue;
+        }
+        if (read) {
+            read->bytes[port - 1] = bytes;
+            read->whole[port - 1] = true;
         }
         int& on = port == 1 ? g_IdbSwitches.m_bIdbCom1 : g_IdbSwitches.m_bIdbCom2;
         on = bytes.empty() ? 0 : 1;
@@ -523,10 +610,6 @@ void UpdateIdbAfterSave(const BlockRows& rows, const IdbSaveState& state) {
         WriteIdbImages();
     }
     if (state.ctrlWordConfirmed && !derived) BuildIdbImage(rows);
-}
-
-int FindStoredIdbRow(int port, const std::string& station, const std::string& address) {
-    return StoredRowByKey(port, station, address, 0);
 }
 
 void ClearStoredIdbRows() {

@@ -31,12 +31,23 @@ void FillIdbViews();
 void WriteIdbImages(std::array<std::string, 2>* written = nullptr);
 // What the rows hold now becomes the choices the next derivation keeps.
 void CaptureIdbChoices();
+// For each row of the port's last derivation, the stored row (its index in the settings
+// tables, as they were stored from the rows loaded or shown before) whose settings it took:
+// the row covering its registers, or for a parameter group its block's own; -1 for none.
+const std::vector<int>& StoredRowsTaken(int port);
 // FillBlockTables, FillIdbViews, WriteIdbImages.
 void BuildIdbImage(const BlockRows& rows, std::array<std::string, 2>* written = nullptr);
 // Reads the image files (the upload's working pair while g_bIdbModified is 1, else the
 // pair of the project last loaded or written) into the rows. 0, or -1 when a file
-// cannot be read.
-int LoadIdbImages();
+// cannot be read. With `read`, the bytes of each file and whether it could be read whole.
+struct IdbFilesRead {
+    std::string bytes[2];
+    bool whole[2] = {false, false};
+};
+int LoadIdbImages(IdbFilesRead* read = nullptr);
+// The rows now shown are known by the blocks they came from (the rows of a project just
+// taken from a unit): the blocks get new keys and each parameter group's row its block's.
+void AttachIdbRowsToBlocks(const BlockRows& rows);
 
 // What the save commands know when they have written the project file.
 struct IdbSaveState {
@@ -49,9 +60,6 @@ struct IdbSaveState {
 // again what changed, keeps the rows edited by hand and the user's choices.
 void UpdateIdbAfterSave(const BlockRows& rows, const IdbSaveState& state);
 
-// The stored choices of a port's row with this node (compared as a number) and starting
-// address: the index into the settings tables of the block tables, -1 when none is stored.
-int FindStoredIdbRow(int port, const std::string& station, const std::string& address);
 // Forgets the stored choices (a new project).
 void ClearStoredIdbRows();
 
@@ -67,6 +75,9 @@ void FillNormalIdbRow(int port, IdbPaneRow& row, int occurrence = 0, bool byKey 
 // the occurrence-th stored row of its node and PGN gives its length where the user gives
 // it, and where the product's PGNLength.inf cannot.
 void FillCanIdbRow(IdbPaneRow& row, int occurrence = 0);
+// Whether a parameter group's PGN Length cell holds a length (empty where neither the
+// product's PGNLength.inf nor the row gave one: such a row is sent to no unit).
+bool IsKnownPgnLength(const std::string& text);
 // Whether COM2 shows parameter groups: a CAN driver on COM2 of a product that has them.
 bool Com2ShowsParameterGroups();
 // Decides g_bCom2IsCAN from the product's DeviceID and the COM2 driver: the layout of the

@@ -5,6 +5,7 @@
 #include "model/ExtendedTables.h"
 #include "model/IdbText.h"
 #include "model/RunTimeState.h"
+#include "plc/PlcRegisterTables.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
@@ -77,63 +78,146 @@ std::string Differences(const std::string& held, const std::string& derived, int
     return out;
 }
 
-// The image file as it lies beside the project, when it is whole.
-bool ReadStored(int port, std::string& bytes) {
-    std::string reason;
-    const std::string path = platform::ResolvePath(ProjectIdbPath(g_strPrjFileLastIo, port));
-    return platform::ReadFileSafely(path, platform::kProjectFileCap, bytes, reason) && CheckIdbImage(bytes, reason);
+// The default communication registers of a port: its stations and the keys of their
+// addresses, as the unit gets them.
+std::vector<std::pair<int, std::string>> RegisterList(const CDefCommRegTables& d, int port) {
+    const StringArray& stations = port == 1 ? d.g_arrAttachRegStation1 : d.g_arrAttachRegStation2;
+    const StringArray& addresses = port == 1 ? d.g_arrAttachRegAddr1 : d.g_arrAttachRegAddr2;
+    std::vector<std::pair<int, std::string>> out;
+    for (size_t i = 0; i < stations.size() || i < addresses.size(); ++i) {
+        const std::string address = i < addresses.size() ? addresses[i] : std::string();
+        std::string key = port == 1 ? g_PlcRegisterTables.ParseAddressCom1(address)
+                                    : g_PlcRegisterTables.ParseAddressCom2(address);
+        out.push_back({i < stations.size() ? NodeNumber(stations[i]) : -1, key.empty() ? address : key});
+    }
+    return out;
+}
+
+std::string RegisterListText(const CDefCommRegTables& d, int port) {
+    const StringArray& stations = port == 1 ? d.g_arrAttachRegStation1 : d.g_arrAttachRegStation2;
+    const StringArray& addresses = port == 1 ? d.g_arrAttachRegAddr1 : d.g_arrAttachRegAddr2;
+    std::string text;
+    for (size_t i = 0; i < stations.size() && i < addresses.size() && i < kRowsNamed; ++i)
+        text += (text.empty() ? "" : ", ") + std::string("station ") + platform::Trim(stations[i]) + " " +
+                platform::Trim(addresses[i]);
+    if (stations.size() > kRowsNamed) text += platform::Format(" and %zu more", stations.size() - kRowsNamed);
+    return text.empty() ? "none" : text;
+}
+
+// One port's default communication registers taken from `from`.
+void TakeRegisters(CDefCommRegTables& to, const CDefCommRegTables& from, int port) {
+    if (port == 1) {
+        to.g_arrAttachRegStation1 = from.g_arrAttachRegStation1;
+        to.g_arrAttachRegAddr1 = from.g_arrAttachRegAddr1;
+        to.g_arrAttachRegWords1 = from.g_arrAttachRegWords1;
+        to.g_arrAttachRegCode1 = from.g_arrAttachRegCode1;
+        std::copy(std::begin(from.g_abAttachRegData1), std::end(from.g_abAttachRegData1), to.g_abAttachRegData1);
+    } else {
+        to.g_arrAttachRegStation2 = from.g_arrAttachRegStation2;
+        to.g_arrAttachRegAddr2 = from.g_arrAttachRegAddr2;
+        to.g_arrAttachRegWords2 = from.g_arrAttachRegWords2;
+        to.g_arrAttachRegCode2 = from.g_arrAttachRegCode2;
+        std::copy(std::begin(from.g_abAttachRegData2), std::end(from.g_abAttachRegData2), to.g_abAttachRegData2);
+    }
+}
+
+std::vector<int> NodeNumbers(const CEthNodeTable& nodes) {
+    std::vector<int> out;
+    for (const std::string& node : nodes.g_arrNodeAddress) out.push_back(NodeNumber(node));
+    return out;
+}
+
+std::string NodeListText(const CEthNodeTable& nodes) {
+    std::string text;
+    for (const std::string& node : nodes.g_arrNodeAddress) text += (text.empty() ? "" : ", ") + platform::Trim(node);
+    return text.empty() ? "none" : text;
 }
 
 }  // namespace
 
 int LoadProjectIdbImages(const BlockRows& blocks) {
-    const int result = LoadIdbImages();
-    if (g_bIdbModified == 1) return result;  // rows a unit gave are kept as they are
+    // What the PLC files call for (read with the PLC pair); the loader takes each port's
+    // switch from its file's length, and a file that disagrees is named below.
+    const int plcSwitch[2] = {g_IdbSwitches.m_bIdbCom1, g_IdbSwitches.m_bIdbCom2};
+    IdbFilesRead files;
+    const int result = LoadIdbImages(&files);
 
-    // What the blocks derive, with the settings the files hold; the lists the derivation
-    // also rebuilds (default registers, nodes, the working lists) stay as the file has them.
+    if (g_bIdbModified == 1) return result;  // rows a unit gave are kept as they are
+    g_IdbSwitches.m_bIdbCom1 = plcSwitch[0];
+    g_IdbSwitches.m_bIdbCom2 = plcSwitch[1];
+
+    // One derivation serves the panes and the check: what the blocks derive, each row with
+    // the settings of the file's row that the derivation pairs it with (the row covering
+    // its registers; a parameter group's own block's row).
     const std::vector<IdbPaneRow> loaded[2] = {g_IdbPaneRows[0], g_IdbPaneRows[1]};
     const CDefCommRegTables registers = g_DefCommRegs;
     const CEthNodeTable nodes = g_EthNodeTable;
-    const CBlockTableData tables = g_BlockTables;
-    const IdbEntries entries = g_IdbEntries;
+    RenewBlockKeys();
     FillBlockTables(blocks);
     FillIdbViews();
     const std::vector<IdbPaneRow> derived[2] = {g_IdbPaneRows[0], g_IdbPaneRows[1]};
-    g_DefCommRegs = registers;
-    g_EthNodeTable = nodes;
-    g_BlockTables = tables;
-    g_IdbEntries = entries;
 
     std::string named;
-    bool replaced = false;
+    bool portNamed[2] = {false, false};
     for (int port = 1; port <= 2; ++port) {
         std::vector<IdbPaneRow>& rows = g_IdbPaneRows[port - 1];
         const std::vector<IdbPaneRow>& from = derived[port - 1];
-        std::string stored;
-        if (!ReadStored(port, stored)) {
-            // Unreadable (its message came with the load): the rows are those the blocks derive.
-            rows = from;
-            replaced = true;
+        const std::string path = platform::ResolvePath(ProjectIdbPath(g_strPrjFileLastIo, port));
+        auto replace = [&] {
+            portNamed[port - 1] = true;
             if (port == 1) g_bIdb1Edited = 1;
             else g_bIdb2Edited = 1;
+        };
+        if (!files.whole[port - 1]) {
+            // Unreadable (its message came with the load): the rows are those the blocks derive.
+            rows = plcSwitch[port - 1] == 1 ? from : std::vector<IdbPaneRow>();
+            replace();
             continue;
         }
-        const size_t held = stored.empty() ? 0 : (stored.size() - 1) / kIdbRowSize;
+        const std::string& stored = files.bytes[port - 1];
         std::vector<std::string> lines;
-        std::vector<IdbPaneRow> used = loaded[port - 1];
-        if (held != from.size() || held != used.size()) {
-            lines.push_back(platform::Format("it holds %zu row%s where the blocks derive %zu", held,
-                                             held == 1 ? "" : "s", from.size()));
-            used = from;
+        std::vector<IdbPaneRow> used = from;
+        if (plcSwitch[port - 1] != 1) {
+            rows.clear();
+            if (stored.empty()) continue;
+            lines.push_back(platform::Format("it holds rows, but the PLC of COM%d keeps no internal database: none "
+                                             "is sent",
+                                             port));
+            used.clear();
+        } else if (stored.empty()) {
+            lines.push_back(platform::Format("it is empty (0 bytes), but the PLC of COM%d keeps an internal database "
+                                             "(this program writes at least its row count); the settings it held are "
+                                             "lost and the rows take the defaults",
+                                             port));
         } else {
-            for (size_t r = 0; r < held; ++r) {
-                const std::string bytes = stored.substr(r * kIdbRowSize, kIdbRowSize);
-                const IdbPaneRow row = WithStoredSettings(from[r], bytes, port);
-                const std::string rowBytes = RowBytes(row, port);
-                if (rowBytes == bytes) continue;
-                lines.push_back(platform::Format("row %zu: ", r + 1) + Differences(bytes, rowBytes, port));
-                used[r] = row;
+            const size_t held = (stored.size() - 1) / kIdbRowSize;
+            if (held != from.size() || held != loaded[port - 1].size()) {
+                lines.push_back(platform::Format("it holds %zu row%s where the blocks derive %zu", held,
+                                                 held == 1 ? "" : "s", from.size()));
+            } else {
+                // Each derived row is held against the file's row it was paired with by its
+                // registers; by position only where no row of the file covers it.
+                const std::vector<int>& pairs = StoredRowsTaken(port);
+                for (size_t r = 0; r < held; ++r) {
+                    // The row at the same place when it is the derived one, or names its
+                    // registers; else the row paired by registers; else the same place.
+                    auto fileRow = [&](size_t at) { return stored.substr(at * kIdbRowSize, kIdbRowSize); };
+                    auto exact = [&](size_t at) { return RowBytes(WithStoredSettings(from[r], fileRow(at), port), port) == fileRow(at); };
+                    size_t k = r;
+                    const size_t paired = r < pairs.size() && pairs[r] >= 0 && size_t(pairs[r]) < held ? size_t(pairs[r]) : r;
+                    const std::string derivedBytes = RowBytes(from[r], port);
+                    if (paired != r && !exact(r) &&
+                        (exact(paired) || fileRow(r).compare(1, 9, derivedBytes, 1, 9) != 0))
+                        k = paired;
+                    const std::string bytes = fileRow(k);
+                    const IdbPaneRow row = WithStoredSettings(from[r], bytes, port);
+                    used[r] = row;
+                    const std::string rowBytes = RowBytes(row, port);
+                    if (rowBytes != bytes)
+                        lines.push_back(platform::Format("row %zu: ", r + 1) + Differences(bytes, rowBytes, port));
+                    else if (k != r)
+                        lines.push_back(platform::Format("row %zu lies at row %zu of the file", r + 1, k + 1));
+                }
             }
         }
         if (lines.empty()) {
@@ -141,21 +225,54 @@ int LoadProjectIdbImages(const BlockRows& blocks) {
             continue;
         }
         rows = used;
-        replaced = true;
-        if (port == 1) g_bIdb1Edited = 1;
-        else g_bIdb2Edited = 1;
-        named += "\n\"" + platform::ResolvePath(ProjectIdbPath(g_strPrjFileLastIo, port)) +
-                 "\" does not hold what the blocks derive:";
+        replace();
+        named += "\n\"" + path + "\" does not hold what the blocks derive:";
         for (size_t i = 0; i < lines.size() && i < kRowsNamed; ++i) named += "\n" + lines[i] + ".";
         if (lines.size() > kRowsNamed) named += platform::Format("\n... and %zu more rows.", lines.size() - kRowsNamed);
     }
-    if (replaced) CaptureIdbChoices();  // the next derivation keeps what is now shown
+
+    // The default communication registers and the Ethernet nodes are derived from the blocks
+    // too: a list that is not what the blocks derive is named, and the derived one is used,
+    // each station keeping the word count and each node the address and port the file gives it.
+    std::string tables;
+    const CDefCommRegTables derivedRegisters = g_DefCommRegs;
+    g_DefCommRegs = registers;
+    for (int port = 1; port <= 2; ++port) {
+        const bool listed = (port == 1 ? g_bAttachRegCom1 : g_bAttachRegCom2) == 1 && plcSwitch[port - 1] == 1 &&
+                            !(port == 2 && g_bCom2IsCAN == 1);
+        const auto held = RegisterList(registers, port), derivedList = RegisterList(derivedRegisters, port);
+        // Judged where the port's rows were named (the blocks in the file are not those its
+        // rows and lists were derived from) and the file lists stations: a list never derived
+        // (saved before the first derivation, taken from a unit) is left as it is.
+        if (!listed || !portNamed[port - 1] || held.empty() || held == derivedList) continue;
+        tables += platform::Format("\nThe default communication registers of COM%d hold ", port) +
+                  RegisterListText(registers, port) + " where the blocks derive " +
+                  RegisterListText(derivedRegisters, port) + ".";
+        TakeRegisters(g_DefCommRegs, derivedRegisters, port);
+    }
+    const CEthNodeTable derivedNodes = g_EthNodeTable;
+    g_EthNodeTable = nodes;
+    if (g_bEthernetSetting == 1 && plcSwitch[1] == 1 && g_bCom2IsCAN != 1 &&
+        portNamed[1] && !nodes.g_arrNodeAddress.empty() &&
+        NodeNumbers(nodes) != NodeNumbers(derivedNodes)) {
+        tables += "\nThe Ethernet node table lists the nodes " + NodeListText(nodes) + " where the blocks derive " +
+                  NodeListText(derivedNodes) + ".";
+        g_EthNodeTable = derivedNodes;
+    }
+
+    // Every row is now known by its block: the next derivation keeps what is shown.
+    CaptureIdbChoices();
     IdbRowsChanged(0);
+    std::string message;
     if (!named.empty())
-        ui::MessageBox("The internal database of this project does not match its blocks." + named +
-                           "\nThe rows the blocks derive are shown and sent, with the settings the file holds "
-                           "for them; the next save writes them.",
-                       "Internal Database", ui::MB_OK | ui::MB_ICONEXCLAMATION);
+        message = "The internal database of this project does not match its blocks." + named +
+                  "\nThe rows the blocks derive are shown and sent, with the settings the file holds "
+                  "for them; the next save writes them.";
+    if (!tables.empty())
+        message += std::string(message.empty() ? "" : "\n\n") + "The project file's tables do not match its blocks." +
+                   tables + "\nWhat the blocks derive is shown and sent, each station and node with the settings "
+                            "the file holds for it; the next save writes it.";
+    if (!message.empty()) ui::MessageBox(message, "Internal Database", ui::MB_OK | ui::MB_ICONEXCLAMATION);
     return result;
 }
 
@@ -164,4 +281,14 @@ std::array<std::string, 2> IdbImagesOfRows() {
     for (int port = 1; port <= 2; ++port)
         if (SwitchOn(port)) images[size_t(port - 1)] = EncodeIdbImage(g_IdbPaneRows[port - 1], port);
     return images;
+}
+
+std::string IdbRowsWithoutLength() {
+    std::string named;
+    if (!SwitchOn(2) || !GroupLayout(2)) return named;
+    for (const IdbPaneRow& row : g_IdbPaneRows[1])
+        if (!IsKnownPgnLength(row[kIdbColScaling]))
+            named += (named.empty() ? "" : ", ") + platform::Format("COM2 node %d, PGN %s", platform::Atoi(row[kIdbColNode]),
+                                                                   platform::Trim(row[kIdbColStart]).c_str());
+    return named;
 }

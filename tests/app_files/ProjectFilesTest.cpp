@@ -273,9 +273,9 @@ protected:
             if (c != kColControlBit) g_pNewBlockExView->SetCellText(0, int(c), cells[c]);
     }
     // A copy of the saved sample under another name, with its image files, holding `bytes`.
-    std::string WriteCopy(const std::string& name, const std::string& bytes) {
+    std::string WriteCopy(const std::string& name, const std::string& bytes, const std::string& from = "line4") {
         for (const char* idb : {"_IDB1.hex", "_IDB2.hex"})
-            tree.Write("QVX-S7/Projects/" + name + idb, tree.Read(std::string("QVX-S7/Projects/line4") + idb));
+            tree.Write("QVX-S7/Projects/" + name + idb, tree.Read("QVX-S7/Projects/" + from + idb));
         return tree.Write("QVX-S7/Projects/" + name + ".prj", bytes);
     }
     // A person clicks the row's comment cell, types and presses Enter.
@@ -568,7 +568,7 @@ TEST_F(Files, EveryCountOneOffIsNamedAndTheFileNotOpened) {
     auto open = [&](const std::string& bytes) {
         ui.ClearRecords();
         g_ProjectSettings.g_strProjTitle = "open project";
-        frame->LoadProjectFile(WriteCopy("counts", bytes));
+        frame->LoadProjectFile(WriteCopy("counts", bytes, "kill"));
         EXPECT_EQ(g_ProjectSettings.g_strProjTitle, "open project");
         EXPECT_EQ(ui.MessageBoxes().size(), 1u);
         return ui.MessageBoxes().empty() ? std::string() : ui.MessageBoxes()[0].text;
@@ -644,10 +644,18 @@ TEST_F(Files, EveryCountOneOffIsNamedAndTheFileNotOpened) {
         bytes = good;
         bytes.replace(c.at, std::string(c.field).size(), c.field);
         ui.ClearRecords();
-        frame->LoadProjectFile(WriteCopy("counts", bytes));
+        frame->LoadProjectFile(WriteCopy("counts", bytes, "kill"));
         EXPECT_EQ(g_ProjectSettings.g_strProjTitle, "Version A");
-        ASSERT_EQ(ui.MessageBoxes().size(), c.opening ? 1u : 0u) << (ui.MessageBoxes().empty() ? "" : ui.MessageBoxes()[0].text);
-        if (c.opening) EXPECT_NE(ui.MessageBoxes()[0].text.find(c.opening), std::string::npos) << ui.MessageBoxes()[0].text;
+        // A damaged block cell (an address left out, a PLC neither port has, a word count
+        // that is no number) changes the block's rows in the internal database too: the
+        // open says that as well, after what it says of the cell.
+        std::vector<std::string> said;
+        for (const auto& box : ui.MessageBoxes())
+            if (!((c.opening || c.check) && (box.text.rfind("The internal database of this project", 0) == 0 ||
+                                              box.text.rfind("The blocks give COM", 0) == 0)))
+                said.push_back(box.text);
+        ASSERT_EQ(said.size(), c.opening ? 1u : 0u) << (said.empty() ? "" : said[0]);
+        if (c.opening) EXPECT_NE(said[0].find(c.opening), std::string::npos) << said[0];
         EXPECT_EQ(g_pNewBlockExView->CompileBlock(0) > 0, c.check != nullptr) << g_pNewBlockExView->GetInfoText();
         if (c.check) EXPECT_EQ(g_pNewBlockExView->GetInfoText().find(*c.check), 0u) << g_pNewBlockExView->GetInfoText();
     }
@@ -658,7 +666,7 @@ TEST_F(Files, EveryCountOneOffIsNamedAndTheFileNotOpened) {
         bytes = good;
         bytes[at] = static_cast<char>(value);
         ui.ClearRecords();
-        frame->LoadProjectFile(WriteCopy("counts", bytes));
+        frame->LoadProjectFile(WriteCopy("counts", bytes, "kill"));
         EXPECT_TRUE(ui.MessageBoxes().empty()) << ui.MessageBoxes().front().text;
         EXPECT_EQ(g_ProjectSettings.g_strProjTitle, "Version A");
     }
@@ -704,7 +712,7 @@ TEST_F(Files, EveryCountOneOffIsNamedAndTheFileNotOpened) {
         bytes = c.at == reg ? regs : good;
         bytes.replace(c.at, c.field.size(), c.field);
         ui.ClearRecords();
-        frame->LoadProjectFile(WriteCopy("counts", bytes));
+        frame->LoadProjectFile(WriteCopy("counts", bytes, "kill"));
         EXPECT_EQ(g_ProjectSettings.g_strProjTitle, "Version A");
         ASSERT_EQ(ui.MessageBoxes().size(), c.opening ? 1u : 0u) << ui.MessageBoxes().front().text;
         if (c.opening) {
@@ -848,6 +856,91 @@ TEST_F(Files, EveryByteOfTheInternalDatabasesIsShownAndSentOrNamed) {
                     EXPECT_EQ(sent, (std::array<std::string, 2>{sound[0], sound[1]})) << said;
             }
         }
+    }
+}
+
+// An image file emptied, swapped with the other port's, grown by a row or unreadable: the
+// open names it (a port's internal database is what its PLC file calls for, not the file's
+// length), the rows are those the blocks derive with the settings the file holds for them,
+// and what is shown is what Save writes and Download sends; a block edited afterwards keeps
+// them.
+TEST_F(Files, AnImageFileEmptiedSwappedGrownOrUnreadableIsNamedAndTheBlocksRowsAreUsed) {
+    Configure("QVX-S7", 82, "Modbus RTU Master", "DF1 Full Duplex");
+    const char* blocks[2][5] = {{"11", "1", "H0001", "2", "N007:000"}, {"2", "3", "H0101", "2", "N007:020"}};
+    for (size_t b = 0; b < 2; ++b) {
+        if (b > 0) ASSERT_TRUE(frame->UserCommand(ID_ADD_NEW_BLOCK));
+        const std::string cells[] = {"", blocks[b][0], g_PlcRegisterTables.g_strPLC1Name, blocks[b][1], blocks[b][2],
+                                     g_PlcRegisterTables.g_strPLC2Name, blocks[b][3], blocks[b][4], "5", "", ""};
+        for (size_t c = 1; c < kBlockListColumns; ++c)
+            if (c != kColControlBit) g_pNewBlockExView->SetCellText(int(b), int(c), cells[c]);
+    }
+    g_bProjectModified = g_bNewBlockListEdited = 1;
+    const std::string folder = "QVX-S7/Projects/";
+    const std::string path = tree.Path() + folder + "idb.prj";
+    ASSERT_TRUE(frame->Services().saveProject(true, path));
+    frame->LoadProjectFile(path);
+    ASSERT_EQ(g_IdbPaneRows[0].size(), 2u);
+    g_IdbPaneRows[0][0][kIdbColFailValue] = "2222";
+    g_IdbPaneRows[0][0][kIdbColSkipOnFail] = "Yes";
+    WriteIdbImages();
+    const std::string prj = tree.Read(folder + "idb.prj");
+    const std::string sound[2] = {tree.Read(folder + "idb_IDB1.hex"), tree.Read(folder + "idb_IDB2.hex")};
+    ASSERT_EQ(sound[0].substr(16, 3), Bytes({1, 2222 & 0xFF, 2222 >> 8}));
+
+    // Opens a copy whose image files hold `files` (a null file: a folder in its place).
+    auto open = [&](const std::string* const files[2]) -> std::string {
+        for (int p : {1, 2}) {
+            const std::string name = folder + "dmg_IDB" + std::to_string(p) + ".hex";
+            std::remove((tree.Path() + name).c_str());
+            ::rmdir((tree.Path() + name).c_str());
+            if (files[p - 1]) tree.Write(name, *files[p - 1]);
+            else EXPECT_EQ(::mkdir((tree.Path() + name).c_str(), 0755), 0);
+        }
+        ui.ClearRecords();
+        frame->LoadProjectFile(tree.Write(folder + "dmg.prj", prj));
+        std::string said;
+        for (const auto& box : ui.MessageBoxes()) said += box.text + "\n";
+        return said;
+    };
+    const std::string empty, extra = sound[0].substr(0, kIdbRowSize) + sound[0].substr(0, kIdbRowSize * 2) + Bytes({3});
+    const std::string nodeAndSkip = [&] {
+        std::string bytes = sound[0];
+        bytes[0] = 48;  // the row's node, and the Skip on Comm.Fail the file holds for it
+        return bytes;
+    }();
+    struct Case {
+        const char* name;
+        const std::string* files[2];
+        const char* named;
+    } cases[] = {
+        {"COM1 emptied", {&empty, &sound[1]}, "dmg_IDB1.hex\" does not hold what the blocks derive:\nit is empty (0 bytes)"},
+        {"the two swapped", {&sound[1], &sound[0]}, "dmg_IDB2.hex\" does not hold what the blocks derive:\nit holds 2 rows where the blocks derive 1."},
+        {"a row more", {&extra, &sound[1]}, "it holds 3 rows where the blocks derive 2."},
+        {"a node changed", {&nodeAndSkip, &sound[1]}, "row 1: node 48 where the blocks derive 1."},
+        {"COM1 unreadable", {nullptr, &sound[1]}, "Unable to Open intermediate file."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Another project's rows first: none of them may stay.
+        frame->LoadProjectFile(path);
+        const std::string said = open(c.files);
+        EXPECT_NE(said.find(c.named), std::string::npos) << said;
+        ASSERT_EQ(g_IdbSwitches.m_bIdbCom1, 1);
+        ASSERT_EQ(g_IdbPaneRows[0].size(), 2u);
+        EXPECT_EQ(g_IdbPaneRows[0][0][kIdbColNode], "1");
+        EXPECT_EQ(g_IdbPaneRows[0][0][kIdbColStart], "H0001");
+        const std::array<std::string, 2> sent = IdbImagesOfRows();
+        EXPECT_EQ(sent[0].size(), 2 * kIdbRowSize + 1);
+        // The settings the file holds for the row are kept where it still holds the row.
+        const bool held = c.files[0] == &nodeAndSkip || c.files[0] == &extra;
+        EXPECT_EQ(g_IdbPaneRows[0][0][kIdbColFailValue], held ? "2222" : "65535");
+        EXPECT_EQ(g_IdbPaneRows[0][0][kIdbColSkipOnFail], held ? "Yes" : "No");
+        // A block edited and saved keeps them; the file then holds what was shown.
+        g_pNewBlockExView->SetCellText(1, kColComment, "edited");
+        g_bProjectModified = g_bNewBlockListEdited = 1;
+        ASSERT_TRUE(frame->UserCommand(ID_FILE_SAVE_PROJECT));
+        EXPECT_EQ(g_IdbPaneRows[0][0][kIdbColFailValue], held ? "2222" : "65535");
+        if (c.files[0]) EXPECT_EQ(tree.Read(folder + "dmg_IDB1.hex"), sent[0]);
     }
 }
 

@@ -30,6 +30,8 @@
 #include "platform/Paths.h"
 #include "platform/Profile.h"
 #include "platform/Text.h"
+#include "compiler/IdbImage.h"
+#include "projectfiles/ProjectIdbOpen.h"
 #include "plc/DefinitionFiles.h"
 #include "res/EditorResource.h"
 #include "res/FrameResource.h"
@@ -641,6 +643,32 @@ void MoveStation3AndSave(EntitySnapshot& f, const std::string& saveAs) {
     EXPECT_EQ(saved.find("H0001"), std::string::npos);
 }
 
+// QVX-300: two blocks to node 3's P0:00/FEEC, PGN Lengths 11 and 99 typed; saved.
+void CanTwinsOfNode3(EntitySnapshot& f) {
+    f.NewProject("QVX-300", "Modbus RTU Master", "J1939 Node");
+    f.Add("2", 1, "H0001", 3, "P0:00/FEEC");
+    f.Add("2", 1, "H0011", 3, "P0:00/FEEC");
+    f.Save("twins3.prj");
+    f.PgnLengths({"11", "99"});
+    f.Save();
+}
+// The saved project closed, rows a and b of its _IDB file (port) swapped on disk, opened.
+Step ReopenedWithRowsSwapped(int port, size_t a, size_t b) {
+    return [=](EntitySnapshot& f) {
+        const std::string path = g_ProjectSettings.g_strProjPath;
+        f.Close();
+        std::string bytes;
+        ASSERT_TRUE(platform::ReadFileBytes(ProjectIdbPath(path, port), bytes));
+        ASSERT_GT(bytes.size(), (std::max(a, b) + 1) * kIdbRowSize);
+        const std::string rowA = bytes.substr(a * kIdbRowSize, kIdbRowSize);
+        bytes.replace(a * kIdbRowSize, kIdbRowSize, bytes.substr(b * kIdbRowSize, kIdbRowSize));
+        bytes.replace(b * kIdbRowSize, kIdbRowSize, rowA);
+        ASSERT_TRUE(platform::WriteFileBytes(ProjectIdbPath(path, port), bytes));
+        f.Reopen(path);
+        EXPECT_TRUE(f.Said(platform::Format("row %zu lies at row %zu of the file", a + 1, b + 1)));
+    };
+}
+
 // The groups of CanGroups saved and closed; their lengths 12, 20 and 30 written into the
 // project's _IDB2.hex (not typed into the pane, whose typing a row checks); opened again.
 void CanGroupsFromTheirFile(EntitySnapshot& f) {
@@ -796,6 +824,23 @@ const Row kRows[] = {
      [](EntitySnapshot& f) { f.CopyOnto(0, 2), f.Save(); },
      BlockCommand({"node/3$", "unit/feature1/3$", "registers2/3$", "(unit/|stored/)?idb1/", "(unit/|stored/)?idb2/1/", "(unit/|stored/)?idb2/3/"}),
      {{"node/1", "10.0.0.1|5001"}, {"node/2", "10.0.0.2|5002"}, {"node/3", "(absent)"}}},
+    // Block 1's Destination ID made 11 in the file: the open names the node table too, and
+    // the nodes the blocks derive are shown and sent, each with what the file holds for it.
+    {"ANodeChangedInTheFileGivesTheNodeTableTheBlocksNodes", EnetNodes({10, 15, 20}),
+     [](EntitySnapshot& f) {
+         const std::string path = g_ProjectSettings.g_strProjPath;
+         f.Close();
+         std::string bytes;
+         ASSERT_TRUE(platform::ReadFileBytes(path, bytes));
+         ASSERT_EQ(bytes.substr(403, 3), std::string("10\0", 3));  // block 1's Destination ID
+         bytes.replace(403, 2, "11");
+         ASSERT_TRUE(platform::WriteFileBytes(path, bytes));
+         f.Reopen(path);
+         EXPECT_TRUE(f.Said("The Ethernet node table lists the nodes 10, 15, 20 where the blocks derive 11, 15, 20."));
+     },
+     {"block/", "node/1[01]$", "unit/feature1/", "(unit/|stored/)?idb2/1[01]/", "file/", "text/"},
+     {{"node/10", "(absent)"}, {"node/11", "0.0.0.0|502"}, {"node/15", "10.0.0.15|5015"}, {"node/20", "10.0.0.20|5020"}},
+     false},
     {"NodeTableChangeSetsOneNode", Reopened(EnetNodesSetDirectly({1, 2, 3})),
      [](EntitySnapshot& f) { f.NodeTable({{1, "10.0.0.22"}}); },
      {"node/2$", "unit/feature1/2$", "file/modified"},
@@ -1023,6 +1068,53 @@ const Row kRows[] = {
     {"CanSaveAsKeepsEveryLength", CanGroups, [](EntitySnapshot& f) { f.SaveAs("copy.prj"); }, {"file/", "text/"}, {}},
     {"CanLaterSaveKeepsEveryLength", CanFixedAndTyped, [](EntitySnapshot& f) { f.Retype(0, kColComment, "note"), f.Save(); },
      BlockCommand({}), {{"idb2/1/P0:00/FEE5", "Input|0|8|6|0|0|"}, {"idb2/2/P0:00/FECA", "Input|0|12|6|0|0|"}}},
+    // Two blocks of one node and group: each keeps its own length through every block
+    // command; a block new to the group starts at 0. (Where a block comes in front of the
+    // first, the snapshot's names of the rows, by their order, move: an open editor's value
+    // is then checked on its block by the rows' values.)
+    {"TwinGroupsRemoveTheFirstKeepsTheSecondsLength", CanTwinsOfNode3, [](EntitySnapshot& f) { f.Remove(0), f.Save(); },
+     BlockCommand({"(unit/|stored/)?idb1/", "(unit/|stored/)?idb2/3/"}),
+     {{"idb2/3/P0:00/FEEC", "Input|0|99|6|0|0|"}, {"idb2/3/P0:00/FEEC#2", "(absent)"}}},
+    {"TwinGroupsInsertInFrontKeepsBothLengths", CanTwinsOfNode3,
+     [](EntitySnapshot& f) { f.Insert(0, "2", 1, "H0021", 3, "P0:00/FEEC"), f.Save(); },
+     BlockCommand({"(unit/|stored/)?idb1/", "(unit/|stored/)?idb2/3/"}),
+     {{"idb2/3/P0:00/FEEC", "Input|0|0|6|0|0|"}, {"idb2/3/P0:00/FEEC#2", "Input|0|11|6|0|0|"},
+      {"idb2/3/P0:00/FEEC#3", "Input|0|99|6|0|0|"}},
+     false},
+    {"TwinGroupsPasteBetweenKeepsBothLengths", CanTwinsOfNode3,
+     [](EntitySnapshot& f) { f.Insert(1, "2", 1, "H0031", 5, "P0:00/FEE5"), f.CopyOnto(0, 1), f.Save(); },
+     BlockCommand({"(unit/|stored/)?idb1/", "(unit/|stored/)?idb2/3/"}),
+     {{"idb2/3/P0:00/FEEC", "Input|0|11|6|0|0|"}, {"idb2/3/P0:00/FEEC#2", "Input|0|0|6|0|0|"},
+      {"idb2/3/P0:00/FEEC#3", "Input|0|99|6|0|0|"}},
+     false},
+    {"TwinGroupsDeleteAndReAddKeepsTheOthersLength", CanTwinsOfNode3,
+     [](EntitySnapshot& f) { f.Remove(0), f.Add("2", 1, "H0001", 3, "P0:00/FEEC"), f.Save(); },
+     BlockCommand({"(unit/|stored/)?idb1/", "(unit/|stored/)?idb2/3/"}),
+     {{"idb2/3/P0:00/FEEC", "Input|0|99|6|0|0|"}, {"idb2/3/P0:00/FEEC#2", "Input|0|11|6|0|0|"}},
+     false},
+    {"TwinGroupsOtherNodeChangedKeepsTheSecondsLength", CanTwinsOfNode3,
+     [](EntitySnapshot& f) { f.Retype(0, kColDestId, "4"), f.Save(); },
+     BlockCommand({"(unit/|stored/)?idb1/", "(unit/|stored/)?idb2/[34]/"}),
+     {{"idb2/3/P0:00/FEEC", "Input|0|99|6|0|0|"}, {"idb2/3/P0:00/FEEC#2", "(absent)"}}},
+    {"TwinGroupsRemoveAfterAReopenKeepsTheSecondsLength", Reopened(CanTwinsOfNode3),
+     [](EntitySnapshot& f) { f.Remove(0), f.Save(); },
+     BlockCommand({"(unit/|stored/)?idb1/", "(unit/|stored/)?idb2/3/"}),
+     {{"idb2/3/P0:00/FEEC", "Input|0|99|6|0|0|"}}},
+    {"GroupsSwappedOnDiskKeepTheirLengths", CanFixedAndTyped, ReopenedWithRowsSwapped(2, 0, 1), {}, {}},
+    {"RowsSwappedOnDiskKeepTheirOwnValues", HandSetS7, ReopenedWithRowsSwapped(1, 0, 1), {}, {}},
+    {"PgnLengthFileAFolderNamesTheNewGroupAndSendsItOnNoGuess", CanFixedAndTyped,
+     [](EntitySnapshot& f) {
+         const std::string file = f.tree.Path() + "QVX-300/Plc/PGNLength.inf";
+         ASSERT_EQ(std::remove(file.c_str()), 0);
+         ASSERT_EQ(::mkdir(file.c_str(), 0755), 0);
+         f.Add("2", 1, "H0031", 3, "P0:00/FEEC");
+         f.Save();
+         EXPECT_TRUE(f.Said("COM2 node 3, PGN P0:00/FEEC: its PGN Length and Priority are not known"));
+         EXPECT_TRUE(f.Said("COM2 node 2, PGN P0:00/FECA keeps the PGN Length and Priority it held."));
+         EXPECT_FALSE(f.Said("each row holds are kept"));
+         EXPECT_EQ(IdbRowsWithoutLength(), "COM2 node 3, PGN P0:00/FEEC");
+     },
+     BlockCommand({"(unit/|stored/)?idb1/", "(unit/|stored/)?idb2/3/"}), {{"idb2/3/P0:00/FEEC", "Input|0|||0|0|"}}},
     {"PgnLengthFileAFolderKeepsTheLengthsAndSaysSo", CanFixedAndTyped, SaveWithPgnLengthFile(true), BlockCommand({}), {}},
     {"PgnLengthFileOfJunkKeepsTheLengthsAndSaysSo", CanFixedAndTyped, SaveWithPgnLengthFile(false), BlockCommand({}), {}},
 

@@ -40,6 +40,16 @@ inline std::vector<PlcPair> EveryPlcPair(bool newerOnly) {
     return pairs;
 }
 
+// Loads model `section` of the PLC definition file on both ports.
+inline void LoadPlcFileOnBothPorts(const std::string& file, const std::string& section) {
+    CPlcRegisterTables& t = g_PlcRegisterTables;
+    t.ResetProject();
+    t.g_strPlc1Inf = t.g_strPlc2Inf = file;
+    t.g_strPlc1Section = t.g_strPlc2Section = section;
+    t.LoadPlcFileCom1();
+    t.LoadPlcFileCom2();
+}
+
 // The key of the address as register type r of the port (1 or 2) names it: its prefix, then
 // each part without leading zeros filled to the width of the type's lowest part, a part the
 // type marks ("**", "A*", "P*") by its mark, '*' up to nine. The unit must get this key for

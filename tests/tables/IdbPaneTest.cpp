@@ -76,7 +76,7 @@ TEST_F(IdbPaneTest, RowsTakeDefaultsUntilSavedThenTheChoicesOfTheirAddress) {
     EXPECT_EQ(Row(p1, 1), (std::vector<std::string>{"1", "N012", "Float", "4", "1", "0", "Yes", "7"}));
 
     // A stored bit type on a register address shows as a word.
-    ASSERT_EQ(FindStoredIdbRow(1, "1", "N012"), 0);
+    ASSERT_EQ(g_BlockTables.m_arrStoredRows[0].at(0).cells[2], "N012");
     g_BlockTables.m_anCom1DataType[0] = 1;
     p1->ClearList();
     p1->AddRow("5", "N020", 1);

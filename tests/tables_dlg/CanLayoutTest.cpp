@@ -13,7 +13,7 @@ protected:
         dir.Write("Products/products.inf",
                   "[ProductList]\r\nProductCount=2\r\nProduct1=QVX-S\r\nDeviceID1=82\r\nProduct2=QVX-T\r\nDeviceID2=83\r\n");
         dir.Write("QVX-T/Plc/PGNLength.inf",
-                  "[PGN Info]\r\n0xFEF1=8,6\r\n0xFECA=variable,7\r\n0xFF10=4\r\n");
+                  "[PGN Info]\r\n0xFEF1=8,6\r\n0xFECA=variable,7\r\n0xFF10=4\r\n0xFEE1= 9 ,5\r\n0xFEE2= variable ,5\r\n");
         g_arrCanDrivers = {"172"};
         t.g_strPlc2DriverId = "172";
         t.g_strPLC2Id = "172";
@@ -81,6 +81,10 @@ TEST_F(CanLayout, RowsTakeLengthAndPriorityAndOnlyAVariableLengthIsEditable) {
     // A value without a comma: no length, the whole value as priority.
     EXPECT_EQ(Cell(p2, noComma, 5), "0");
     EXPECT_EQ(Cell(p2, noComma, 6), "4");
+    // Blanks around a length are no part of it.
+    const int blanks = AddPgn("6", "00000FEE1"), blankVariable = AddPgn("6", "00000FEE2");
+    EXPECT_EQ(Cell(p2, blanks, 5), "9");
+    EXPECT_EQ(p2->m_abVariableLengthRow[blankVariable], 1);
     EXPECT_EQ(p2->m_abVariableLengthRow[variable], 1);
     EXPECT_EQ(p2->m_abVariableLengthRow[fixed], 0);
     EXPECT_EQ(p2->LookupPGNLength("00000FFFF"), 0);  // missing key: "Corrupt file "
