@@ -170,14 +170,24 @@ std::string RegisterOf(const std::string& text, int port) {
     std::string t = text;
     t.erase(0, t.find_first_not_of(' '));
     t.erase(t.find_last_not_of(' ') + 1);
-    if (t.rfind("tag ", 0) == 0) return t;
+    if (t.rfind("tag ", 0) == 0 || t.rfind("=", 0) == 0 || t.rfind("invalid(", 0) == 0) return t;
     const size_t bit = t.find('_');
     const std::string word = t.substr(0, bit);
+    const std::string suffix = bit == std::string::npos ? std::string() : "_" + std::to_string(std::atoi(t.c_str() + bit + 1));
     const CPlcRegisterTables& r = g_PlcRegisterTables;
     std::string key = word.empty() ? std::string() : (port == 1 ? r.ParseAddressCom1(word) : r.ParseAddressCom2(word)).substr(0, 9);
     if (key.empty() || key.find_first_not_of('*') == std::string::npos) return "invalid(" + t + ")";
     key.append(9 - key.size(), '*');
-    return key + (bit == std::string::npos ? std::string() : t.substr(bit));
+    return "=" + key + suffix;
+}
+// A register text as the unit gets it ("=" and the nine bytes, a tag by its name), the bit
+// number after it when it names one.
+std::string SentRegister(const std::string& key, int port, int bit = 255) {
+    const std::string suffix = bit <= 15 ? "_" + std::to_string(bit) : std::string();
+    if (g_PlcRegisterTables.HoldsProjectTags(port)) return "tag " + testsupport::TagNameOfCode(key) + suffix;
+    if (key.find_first_not_of('*') == std::string::npos || key.find('\0') != std::string::npos)
+        return "invalid(" + key + ")";
+    return "=" + key + suffix;
 }
 int PortOfPlc(const std::string& name) {
     std::string t = name;
@@ -192,9 +202,10 @@ testsupport::ProjectSnapshot Compared(const testsupport::ProjectSnapshot& all) {
     for (const auto& [k, v] : all) {
         if (!ComparedKey(k)) continue;
         std::vector<std::string> f = Fields(v);
-        if (k == "setting/control word" && f.size() >= 3 && f[2].size() == 2) {
+        if (k == "setting/control word" && f.size() >= 3 && !f[2].empty()) {
+            // The side and the switch written together: a switch other than 1 is off.
             const int port = f[2][0] == '0' ? 1 : 2;
-            const bool on = f[2][1] == '1';
+            const bool on = f[2].size() == 2 && f[2][1] == '1';
             f[0] = on ? RegisterOf(f[0], port) : "";
             f[1] = on ? RegisterOf(f[1], port) : "";
         } else if (k.rfind("setting/error bit ", 0) == 0 && f.size() >= 2) {
@@ -204,11 +215,17 @@ testsupport::ProjectSnapshot Compared(const testsupport::ProjectSnapshot& all) {
             f[6] = RegisterOf(f[6], PortOfPlc(f[4]));
             f.erase(f.begin() + 9);
         } else if (k.rfind("older block/", 0) == 0 && f.size() >= 9) {
+            for (std::string& cell : f) {  // as a person reads the cells: blanks around them aside
+                cell.erase(0, cell.find_first_not_of(' '));
+                cell.erase(cell.find_last_not_of(' ') + 1);
+            }
             f[3] = RegisterOf(f[3], PortOfPlc(f[1]));
             f[6] = RegisterOf(f[6], PortOfPlc(f[4]));
             f.erase(f.begin() + 8);
-        } else if (k.rfind("recipe/", 0) == 0 && f.size() >= 2) {
-            f[1] = RegisterOf(f[1], f[0] == "1" ? 1 : 2);
+        } else if (k.rfind("recipe/", 0) == 0 && f.size() >= 3) {
+            f[0] = f[0] == "1" ? "Com1" : "Com2";  // the recipe dialog's port column
+            f[1] = RegisterOf(f[1], f[0] == "Com1" ? 1 : 2);
+            f.erase(f.begin() + 2);
         } else if (k.rfind("registers", 0) == 0 && !f.empty()) {
             f[0] = RegisterOf(f[0], k[9] == '1' ? 1 : 2);
         }
@@ -223,6 +240,8 @@ std::array<uint8_t, 5> Identities() {
     return {uint8_t(std::atoi(t.g_strPLC1Id.c_str())), uint8_t(std::atoi(t.g_strPlc1ModelNo.c_str())),
             uint8_t(std::atoi(t.g_strPLC2Id.c_str())), uint8_t(std::atoi(t.g_strPlc2ModelNo.c_str())), 0};
 }
+
+void PutSentRegisters(testsupport::ProjectSnapshot& m, const std::string& image, bool older, std::string& trouble);
 
 // The project a unit holding this image gives back, as a snapshot: the newer download's
 // image (setup record with the data length, the block count on), decoded as an upload is.
@@ -259,6 +278,7 @@ testsupport::ProjectSnapshot DecodedNewer(const std::string& image, std::string&
     g_BlockListRows = rows;
     g_IdbPaneRows[0] = panes[0];
     g_IdbPaneRows[1] = panes[1];
+    PutSentRegisters(snapshot, image, false, trouble);
     return snapshot;
 }
 
@@ -297,7 +317,70 @@ testsupport::ProjectSnapshot DecodedOlder(const std::string& image, std::string&
         snapshot = testsupport::TakeProjectSnapshot("");
     }
     g_OlderBlockListRows = rows;
+    PutSentRegisters(snapshot, image, true, trouble);
     return snapshot;
+}
+
+// The registers of the setup record, the block records and the default registers as the
+// image holds them, in place of the upload decoder's texts for them (the decoder writes a
+// register back in a form of its own, "H7" for H0007).
+void PutSentRegisters(testsupport::ProjectSnapshot& m, const std::string& image, bool older, std::string& trouble) {
+    auto set = [&m](const std::string& key, size_t field, const std::string& value) {
+        auto it = m.find(key);
+        if (it == m.end()) return;
+        std::vector<std::string> f = Fields(it->second);
+        if (field < f.size()) f[field] = value;
+        it->second = Joined(f);
+    };
+    const std::string r = image.substr(kSetupRecordOffset, kSetupRecordSize);
+    const int side = r[1] == 0 ? 1 : 2;
+    set("setting/control word", 0, SentRegister(r.substr(2, 9), side));
+    set("setting/control word", 1, SentRegister(r.substr(2, 9), side));
+    set("setting/error bit 1", 0, SentRegister(r.substr(12, 9), 1));
+    set("setting/error bit 2", 0, SentRegister(r.substr(22, 9), 2));
+    const size_t size = older ? kOlderBlockRecordSize : kNewerBlockRecordSize;
+    const size_t blocks = uint8_t(image[kImageBlockCountOffset]) | uint8_t(image[kImageBlockCountOffset + 1]) << 8;
+    size_t pos = kImageBlocksOffset;
+    for (size_t i = 0; i < blocks && pos + size <= image.size(); ++i, pos += size) {
+        const std::string b = image.substr(pos, size);
+        const bool forward = b[2] != 0;
+        const int from = forward ? 1 : 2, to = forward ? 2 : 1;
+        char number[8];
+        std::snprintf(number, sizeof number, "%03zu", i + 1);
+        const std::string key = std::string(older ? "older block/" : "block/") + number;
+        const int bit1 = older ? 255 : uint8_t(b[27]), bit2 = older ? 255 : uint8_t(b[28]);
+        set(key, 3, SentRegister(b.substr(5, 9), from, forward ? bit1 : bit2));
+        set(key, 6, SentRegister(b.substr(older ? 16 : 17, 9), to, forward ? bit2 : bit1));
+    }
+    if (older) return;
+    // The internal databases, then the feature blocks: the default registers by station,
+    // the recipes by their order. Every byte belongs to a record a screen shows.
+    for (int port = 1; port <= 2 && pos + 2 <= image.size(); ++port)
+        pos += 2 + size_t(uint8_t(image[pos + 1])) * kIdbRowSize;
+    if (pos >= image.size() || image[kSetupRecordOffset + 60] != 1) {
+        if (pos != image.size()) trouble = "the image holds " + std::to_string(image.size()) + " bytes, its records end at " + std::to_string(pos);
+        return;
+    }
+    const size_t features = uint8_t(image[pos++]);
+    for (size_t n = 0; n < features && pos + 5 <= image.size(); ++n) {
+        const int code = uint8_t(image[pos]);
+        if (code < 1 || code > 7) trouble = "the image holds a feature block of code " + std::to_string(code) + ", which no screen shows";
+        const size_t length = uint8_t(image[pos + 1]) | uint8_t(image[pos + 2]) << 8, count = uint8_t(image[pos + 3]);
+        const std::string body = image.substr(pos + 5, length);
+        pos += 5 + length;
+        for (size_t i = 0; (code == 3 || code == 4 || code == 5) && i < count; ++i) {
+            const size_t width = code == 3 ? 15 : 12;
+            if ((i + 1) * width > body.size()) break;
+            const std::string rec = body.substr(i * width, width);
+            if (code == 3)
+                set("recipe/" + std::to_string(i + 1), 1, SentRegister(rec.substr(3, 9), rec[0] == 1 ? 1 : 2));
+            else
+                set("registers" + std::to_string(code - 3) + '/' + std::to_string(uint8_t(rec[0])), 0,
+                    SentRegister(rec.substr(1, 9), code - 3));
+        }
+    }
+    if (pos != image.size() && trouble.empty())
+        trouble = "the image holds " + std::to_string(image.size()) + " bytes, its records end at " + std::to_string(pos);
 }
 
 // The first key whose value differs, with both values.
