@@ -37,6 +37,8 @@
 #include "editor/BlockExView.h"
 #include "plc/DefinitionFiles.h"
 #include "platform/Paths.h"
+#include "platform/Profile.h"
+#include "platform/Text.h"
 #include "projectfiles/ProjectIdbOpen.h"
 
 namespace {
@@ -565,6 +567,19 @@ public:
             why = "shown vs sent: " + d;
             return Verdict::SentOtherwise;
         }
+        // The blocks shown reach the internal database of each port whose PLC file declares
+        // one, and of no other.
+        for (int port = 1; port <= 2 && !Older(); ++port) {
+            const CPlcRegisterTables& t = g_PlcRegisterTables;
+            std::string declared = platform::GetPrivateProfileString("Plc Info", "IDB", "NA", 80, port == 1 ? t.g_strPlc1Inf : t.g_strPlc2Inf);
+            for (char& ch : declared) ch = char(std::toupper(uint8_t(ch)));
+            const int on = port == 1 ? g_IdbSwitches.m_bIdbCom1 : g_IdbSwitches.m_bIdbCom2;
+            if ((platform::Trim(declared) == "TRUE") != (on == 1)) {
+                why = "shown vs sent: setting/internal database " + std::to_string(port) + ": the PLC file says IDB=" +
+                      platform::Trim(declared) + ", the unit gets the rows of a port switched " + (on == 1 ? "on" : "off");
+                return Verdict::SentOtherwise;
+            }
+        }
         // The dialogs take what they show; the project sent then is the one sent before.
         const std::vector<std::string> refused = EveryDialogOk();
         if (!refused.empty()) {
@@ -591,6 +606,20 @@ public:
     }
     testsupport::ProjectSnapshot Snapshot() const { return testsupport::TakeProjectSnapshot(frame->GetWindowText()); }
 };
+
+// What a fault's reason says, without the values: the kind of record, or the dialog.
+std::string FaultClass(const std::string& reason) {
+    const size_t refuses = reason.find(" refuses at OK");
+    if (refuses != std::string::npos) return reason.substr(0, std::min(refuses, reason.find(" (\""))) + " refuses its own value";
+    const bool shown = reason.rfind("shown vs sent: ", 0) == 0;
+    const bool dialogs = reason.rfind("OK on every dialog", 0) == 0;
+    if (!shown && !dialogs) return reason.substr(0, std::min<size_t>(reason.size(), 70));
+    const size_t from = reason.find("): ") != std::string::npos && dialogs ? reason.find("): ") + 3 : reason.find(": ") + 2;
+    std::string key = reason.substr(std::min(from, reason.size()));
+    key = key.substr(0, key.find(':'));
+    if (key.rfind("setting/", 0) != 0) key = key.substr(0, key.find('/'));
+    return std::string(shown ? "shown vs sent: " : "OK on every dialog as it opened changes what is sent: ") + key;
+}
 
 // The bytes of a file that are changed: every byte, except the fill of the long fields of
 // the .prj (the 100 bytes before the settings, the block fields past their first bytes,
@@ -691,12 +720,19 @@ TEST_P(DamageOracle, EveryDamagedCopyIsNamedRefusedOrSentAsShown) {
             if (bytes == good && damage.name != std::string("cut")) continue;
             write(bytes);
             if (HasFailure()) return;
+            const bool trace = std::getenv("QUORVEX_ORACLE_TRACE") != nullptr;
             if (!Open(copy + ".prj")) {
                 ++named;
+                if (trace)
+                    std::printf("[ trace  ] byte %zu %s: named: %s\n", at, damage.name,
+                                (ui.MessageBoxes().empty() ? asked.empty() ? std::string("a dialog") : asked.front()
+                                                           : ui.MessageBoxes().front().text).substr(0, 160).c_str());
                 continue;
             }
             std::string reason;
-            switch (Judge(reason)) {
+            const Verdict verdict = Judge(reason);
+            if (trace) std::printf("[ trace  ] byte %zu %s: verdict %d %s\n", at, damage.name, int(verdict), reason.c_str());
+            switch (verdict) {
                 case Verdict::Named: ++named; break;
                 case Verdict::Refused: ++refused; break;
                 case Verdict::SentAsShown: ++asShown; break;
@@ -705,7 +741,7 @@ TEST_P(DamageOracle, EveryDamagedCopyIsNamedRefusedOrSentAsShown) {
                     std::snprintf(line, sizeof line, "%s byte %zu (0x%02x) %s: ", (std::string("damaged") + target).c_str(), at,
                                   at < good.size() ? unsigned(uint8_t(good[at])) : 0u, damage.name);
                     faults.push_back(line + reason);
-                    faultsByRecord[reason.substr(0, reason.find(':', reason.find(':') + 1))]++;
+                    faultsByRecord[FaultClass(reason)]++;
                     break;
                 }
             }
