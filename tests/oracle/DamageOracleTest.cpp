@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "LinkTestSupport.h"
 #include "ProjectFingerprint.h"
 #include "ScreenSteps.h"
 #include "app/DownloadDlg.h"
@@ -34,6 +35,7 @@
 #include "compiler/ProjectImage.h"
 #include "compiler/TableRows.h"
 #include "compiler/UploadDecode.h"
+#include "res/TransferResource.h"
 #include "editor/BlockExView.h"
 #include "plc/DefinitionFiles.h"
 #include "platform/Paths.h"
@@ -413,6 +415,12 @@ public:
         g_NewBlockExServices.runTransferDialog = nullptr;
         g_BlockExServices.runDownloadDialog = nullptr;
         frame.reset();
+        if (unitStarted) {
+            g_TransferPort.SetClock(nullptr);
+            g_DownloadPort.SetClock(nullptr);
+            unit.Stop();
+            ::unsetenv("QUORVEX_COM7");
+        }
         g_PlcRegisterTables.ResetProject();
         g_szProductName.clear();
     }
@@ -467,6 +475,51 @@ public:
         sent.image = image;
     }
     bool Older() const { return GetParam().older; }
+
+    // A copy the compile finds sent other than shown, opened again and downloaded through
+    // the transfer dialog itself to a simulated unit that holds the project's product,
+    // firmware and drivers: whether the unit took the project (the dialog may refuse it
+    // where the compile above does not look).
+    unitsim::UnitSimulator unit;
+    platform::TestClock clock{kSpeedup, 1.0};
+    bool unitStarted = false;
+    bool UnitTakesTheProject(const std::string& path) {
+        if (!unitStarted) {
+            std::string error;
+            if (!unit.Start(&error)) {
+                ADD_FAILURE() << error;
+                return true;
+            }
+            ::setenv("QUORVEX_COM7", unit.SlavePath().c_str(), 1);
+            g_TransferPort.SetClock(&clock);
+            g_DownloadPort.SetClock(&clock);
+            unitStarted = true;
+        }
+        Open(path);
+        platform::WritePrivateProfileString("Com", "Port", "7", deffiles::DataInf(g_szProductName));
+        unitsim::Behaviour b = unit.GetBehaviour();
+        b.productCode = uint8_t(g_nDeviceId);
+        const std::array<uint8_t, 5> ids = Identities();
+        b.driverReport = {ids[0], ids[1], ids[2], ids[3], ids[4]};
+        b.firmwareVersion = deffiles::ReadProductValue("ProductFirmwareVersion", deffiles::FindProductEntryByDeviceId(g_nDeviceId));
+        unit.SetBehaviour(b);
+        size_t before = 0;
+        for (const unitsim::FileStream& stream : unit.Streams()) before += stream.command == 0x18 ? 1 : 0;
+        auto hook = std::move(g_NewBlockExServices.runTransferDialog);
+        g_NewBlockExServices.runTransferDialog = nullptr;
+        ui.ExpectModal(IDD_TRANSFER_TASKS, [](ui::Dialog& d) {
+            d.Item<ui::ListView>(IDC_TASK_LIST).SetRowCheck(3, true);
+            d.UserClickButton(IDC_DOWNLOAD);
+            d.UserClickButton(ui::IDCANCEL);
+        });
+        ui.AnswerMessageBox(ui::IDOK, "Data will be overwritten.");
+        Run(ID_DOWNLOAD);  // the restart question at the end goes unanswered: No
+        unit.WaitQuiet(50, 3000);
+        g_NewBlockExServices.runTransferDialog = std::move(hook);
+        size_t after = 0;
+        for (const unitsim::FileStream& stream : unit.Streams()) after += stream.command == 0x18 ? 1 : 0;
+        return after > before;
+    }
     // Download, as far as the unit: what it would get.
     Sent Download() {
         sent = {true, "Download did not run", ""};
@@ -730,7 +783,8 @@ TEST_P(DamageOracle, EveryDamagedCopyIsNamedRefusedOrSentAsShown) {
                 continue;
             }
             std::string reason;
-            const Verdict verdict = Judge(reason);
+            Verdict verdict = Judge(reason);
+            if (verdict == Verdict::SentOtherwise && !Older() && !UnitTakesTheProject(copy + ".prj")) verdict = Verdict::Refused;
             if (trace) std::printf("[ trace  ] byte %zu %s: verdict %d %s\n", at, damage.name, int(verdict), reason.c_str());
             switch (verdict) {
                 case Verdict::Named: ++named; break;
