@@ -784,7 +784,10 @@ TEST_P(DamageOracle, EveryDamagedCopyIsNamedRefusedOrSentAsShown) {
             }
             std::string reason;
             Verdict verdict = Judge(reason);
-            if (verdict == Verdict::SentOtherwise && !Older() && !UnitTakesTheProject(copy + ".prj")) verdict = Verdict::Refused;
+            if (verdict == Verdict::SentOtherwise && !Older() && !UnitTakesTheProject(copy + ".prj")) {
+                verdict = Verdict::Refused;
+                reason = "the transfer dialog refuses it (" + reason + ")";
+            }
             if (trace) std::printf("[ trace  ] byte %zu %s: verdict %d %s\n", at, damage.name, int(verdict), reason.c_str());
             switch (verdict) {
                 case Verdict::Named: ++named; break;
