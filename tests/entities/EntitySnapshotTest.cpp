@@ -105,12 +105,7 @@ public:
 
     // Download of the project alone (Ctrl+D's dialog), the unit not restarted.
     void Download() {
-        ui.ExpectModal(IDD_TRANSFER_TASKS, [](ui::Dialog& d) {
-            d.Item<ui::ListView>(IDC_TASK_LIST).SetRowCheck(3, true);
-            d.UserClickButton(IDC_DOWNLOAD);
-            d.UserClickButton(ui::IDCANCEL);
-        });
-        ui.AnswerMessageBox(ui::IDOK, "Data will be overwritten.");
+        ScriptProjectDownload();
         ui.AnswerMessageBox(ui::IDNO, "Download completed.");
         ASSERT_TRUE(Run(ID_DOWNLOAD));
         unit.WaitQuiet(50, 3000);

@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -35,7 +36,6 @@
 #include "compiler/ProjectImage.h"
 #include "compiler/TableRows.h"
 #include "compiler/UploadDecode.h"
-#include "res/TransferResource.h"
 #include "editor/BlockExView.h"
 #include "plc/DefinitionFiles.h"
 #include "platform/Paths.h"
@@ -116,6 +116,8 @@ struct Case {
     const char* file;  // "" the .prj, else the suffix of the internal-database file
     bool older = false;
 };
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 const Case kCases[] = {
     {"EthernetNodesPrj", EthernetNodes, ""},
@@ -507,12 +509,7 @@ public:
         for (const unitsim::FileStream& stream : unit.Streams()) before += stream.command == 0x18 ? 1 : 0;
         auto hook = std::move(g_NewBlockExServices.runTransferDialog);
         g_NewBlockExServices.runTransferDialog = nullptr;
-        ui.ExpectModal(IDD_TRANSFER_TASKS, [](ui::Dialog& d) {
-            d.Item<ui::ListView>(IDC_TASK_LIST).SetRowCheck(3, true);
-            d.UserClickButton(IDC_DOWNLOAD);
-            d.UserClickButton(ui::IDCANCEL);
-        });
-        ui.AnswerMessageBox(ui::IDOK, "Data will be overwritten.");
+        ScriptProjectDownload();
         Run(ID_DOWNLOAD);  // the restart question at the end goes unanswered: No
         unit.WaitQuiet(50, 3000);
         g_NewBlockExServices.runTransferDialog = std::move(hook);

@@ -23,6 +23,7 @@
 #include "res/PortSettingsResource.h"
 #include "res/SettingsResource.h"
 #include "res/TablesResource.h"
+#include "res/TransferResource.h"
 #include "tables/DBViewClass1.h"
 #include "tables/DBViewClass2.h"
 
@@ -220,6 +221,17 @@ public:
         ASSERT_NE(combo, nullptr);
         combo->UserSelect(index);
         ASSERT_TRUE(combo->UserKey(ui::VK_TAB));
+    }
+
+    // Download of the project alone (Ctrl+D's dialog) scripted as far as the question before
+    // anything is sent; the caller runs the command and answers what comes after.
+    void ScriptProjectDownload() {
+        ui.ExpectModal(IDD_TRANSFER_TASKS, [](ui::Dialog& d) {
+            d.Item<ui::ListView>(IDC_TASK_LIST).SetRowCheck(3, true);
+            d.UserClickButton(IDC_DOWNLOAD);
+            d.UserClickButton(ui::IDCANCEL);
+        });
+        ui.AnswerMessageBox(ui::IDOK, "Data will be overwritten.");
     }
 
     // A new QVX-ENET project, Modbus RTU Master / Ethernet IP: its tag table, which Configure
