@@ -781,7 +781,9 @@ TEST_P(DamageOracle, EveryDamagedCopyIsNamedRefusedOrSentAsShown) {
             }
             std::string reason;
             Verdict verdict = Judge(reason);
-            if (verdict == Verdict::SentOtherwise && !Older() && !UnitTakesTheProject(copy + ".prj")) {
+            // Twice before the copy counts as refused: a busy machine may miss a read limit.
+            if (verdict == Verdict::SentOtherwise && !Older() && !UnitTakesTheProject(copy + ".prj") &&
+                !UnitTakesTheProject(copy + ".prj")) {
                 verdict = Verdict::Refused;
                 reason = "the transfer dialog refuses it (" + reason + ")";
             }
