@@ -4,6 +4,7 @@
 
 #include "model/BlockRows.h"
 #include "model/ExtendedTables.h"
+#include "model/ProjectSettings.h"
 #include "model/RunTimeState.h"
 #include "plc/PlcRegisterTables.h"
 
@@ -48,4 +49,40 @@ std::vector<std::string> RefusedTableRows() {
         }
     }
     return out;
+}
+
+std::vector<std::string> RefusedControlAddresses(bool newer) {
+    const CProjectSettings& s = g_ProjectSettings;
+    std::vector<std::string> out;
+    auto check = [&](int enabled, const std::string& text, int port, bool bit, const std::string& what) {
+        if (enabled == 0) return;
+        const std::string value = BlockCellValue(text);
+        if (!value.empty() &&
+            g_PlcRegisterTables.CheckBlockAddress(value, port, newer && bit) == CPlcRegisterTables::kAddressTaken)
+            return;
+        out.push_back(what + " (\"" + text + "\" on Com" + std::to_string(port) + ")");
+    };
+    check(s.g_bCtrlWordEnabled, s.g_strCtrlWordAddr, s.g_nCtrlWordSide == 0 ? 1 : 2, false, "the control word");
+    check(s.g_bErrBit1Enabled, s.g_strErrBitAddr1, 1, true, "the error bit of COM1");
+    check(s.g_bErrBit2Enabled, s.g_strErrBitAddr2, 2, true, "the error bit of COM2");
+    return out;
+}
+
+std::vector<std::string> RefusedTagCodes() {
+    std::vector<std::string> out;
+    if (g_bTagTable != 1) return out;
+    const CEipTagTable& t = g_EipTagTable;
+    for (size_t i = 0; i < t.g_arrTagCode.size(); ++i) {
+        if (IsOwnTagCode(i)) continue;
+        out.push_back("\"" + t.g_arrTagCode[i] + "\" (tag " + (i < t.g_arrTagName.size() ? t.g_arrTagName[i] : std::string()) + ")");
+    }
+    return out;
+}
+
+bool IsOwnTagCode(size_t i) {
+    const CEipTagTable& t = g_EipTagTable;
+    if (i >= t.g_arrTagCode.size()) return false;
+    const std::string& code = t.g_arrTagCode[i];
+    return IsTagCode(code) && std::count(t.g_arrTagCode.begin(), t.g_arrTagCode.end(), code) == 1 &&
+           code.substr(1) == TagCodePlace(i);
 }

@@ -1,5 +1,7 @@
 #include "projectfiles/OlderProjectReader.h"
 
+#include "compiler/TableRows.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -183,7 +185,8 @@ ProjectOpenResult OpenOlderProject(const std::string& path, const ProjectOpenHoo
         g_OlderBlockListRows.push_back(file.rows[i]);
         g_OlderBlockListRows.back()[kOlderColBlockNo] = std::to_string(i + 1);
     }
-    const UnreadableCells dropped = DropUnreadableAddresses(g_OlderBlockListRows);
+    UnreadableCells dropped = DropUnreadableAddresses(g_OlderBlockListRows);
+    dropped.controls = RefusedControlAddresses(false);
     if (unreadable) *unreadable = dropped;
     if (file.hasTexts) ApplyProjectTexts(file.texts);
     s.g_strProjPath = path;

@@ -757,10 +757,15 @@ ProjectOpenResult OpenNewerProject(const std::string& path, const ProjectOpenHoo
     // A tag whose code is not of the table's form (blanks or a tab inside it) is named: no
     // cell can name it, so none is shown as this tag and sent as another.
     std::vector<std::string> tagCodes;
-    for (size_t i = 0; i < g_EipTagTable.g_arrTagCode.size(); ++i)
-        if (!IsTagCode(g_EipTagTable.g_arrTagCode[i]))
-            tagCodes.push_back("\"" + g_EipTagTable.g_arrTagCode[i] + "\" (tag " +
-                                          (i < g_EipTagTable.g_arrTagName.size() ? g_EipTagTable.g_arrTagName[i] : "") + ")");
+    // So is a code that is another tag's too, or not the one the table gives this tag: both
+    // would be sent under one code.
+    std::vector<std::string> foreignTagCodes;
+    for (size_t i = 0; i < g_EipTagTable.g_arrTagCode.size(); ++i) {
+        const std::string named = "\"" + g_EipTagTable.g_arrTagCode[i] + "\" (tag " +
+                                  (i < g_EipTagTable.g_arrTagName.size() ? g_EipTagTable.g_arrTagName[i] : "") + ")";
+        if (!IsTagCode(g_EipTagTable.g_arrTagCode[i])) tagCodes.push_back(named);
+        else if (!IsOwnTagCode(i)) foreignTagCodes.push_back(named);
+    }
     LoadPlcRegisters(plc, true);
 
     const unsigned char* b = file.settings;
@@ -789,6 +794,7 @@ ProjectOpenResult OpenNewerProject(const std::string& path, const ProjectOpenHoo
     }
     unreadable = DropUnreadableAddresses(rows, true);
     unreadable.tagCodes = std::move(tagCodes);
+    unreadable.foreignTagCodes = std::move(foreignTagCodes);
     g_BlockListRows = std::move(rows);
 
     if (file.hasTexts) ApplyProjectTexts(file.texts);
@@ -828,6 +834,7 @@ ProjectOpenResult OpenNewerProject(const std::string& path, const ProjectOpenHoo
     }
 
     unreadable.tableRows = RefusedTableRows();
+    unreadable.controls = RefusedControlAddresses(true);
 
     s.g_strProjPath = path;
     ReadPcComPort(product);
@@ -871,7 +878,23 @@ void ReportUnreadableAddresses(const UnreadableCells& cells) {
         std::string named;
         for (const std::string& code : cells.tagCodes) named += (named.empty() ? "" : ", ") + code;
         text += std::string(text.empty() ? "" : "\n") + "The tag table holds codes that are not a tag's code: " + named +
-                ". No address can name these tags; delete them in the Ethernet IP Tag Table and add them again.";
+                ". No address can name these tags; delete them in the Ethernet IP Tag Table and add them again. "
+                "The project is refused at Download until then.";
+    }
+    if (!cells.foreignTagCodes.empty()) {
+        std::string named;
+        for (const std::string& code : cells.foreignTagCodes) named += (named.empty() ? "" : ", ") + code;
+        text += std::string(text.empty() ? "" : "\n") +
+                "The tag table holds codes that are another tag's too, or not the code the table gives their tag: " +
+                named + ". They would be sent as another tag; delete these tags in the Ethernet IP Tag Table and add "
+                "them again. The project is refused at Download until then.";
+    }
+    if (!cells.controls.empty()) {
+        std::string named;
+        for (const std::string& control : cells.controls) named += (named.empty() ? "" : ", ") + control;
+        text += std::string(text.empty() ? "" : "\n") + "The project holds " + named +
+                ", switched on, with an address that is not valid for its PLC, so that it would not be sent as "
+                "shown. It is refused at Download until it is set again.";
     }
     if (!cells.tableRows.empty()) {
         std::string named;

@@ -723,6 +723,47 @@ TEST_F(Files, EveryCountOneOffIsNamedAndTheFileNotOpened) {
         EXPECT_NE(image.find(c.at == reg ? std::string(1, '\x04') + key : std::string("\x01\x00\x00", 3) + key),
                   std::string::npos) << key;
     }
+
+    // The control word and COM1's error bit switched on at H0017, their texts changed in the
+    // file: each is read as a block cell is, named at the open and refused at Download; the
+    // fill after a value is no part of it.
+    CProjectSettings& settings = g_ProjectSettings;
+    frame->LoadProjectFile(path);
+    settings.g_bCtrlWordEnabled = settings.g_bErrBit1Enabled = 1;
+    settings.g_nCtrlWordSide = 0;
+    settings.g_strCtrlWordAddr = settings.g_strCtrlWordShown = settings.g_strErrBitAddr1 = "H0017";
+    settings.g_nErrBit1 = 3;
+    ASSERT_TRUE(frame->Services().saveProject(true, tree.Path() + "QVX-S7/Projects/control.prj"));
+    const std::string control = tree.Read("QVX-S7/Projects/control.prj");
+    ASSERT_EQ(control.substr(prjfile::kAddressTextsOffset, 5), "H0017");
+    ASSERT_EQ(control.substr(prjfile::kAddressTextsOffset + 10, 5), "H0017");
+    const struct {
+        size_t at;
+        std::string field;
+        const char* opening;  // the open's words, or nullptr: it opens without a word
+    } controls[] = {
+        {prjfile::kAddressTextsOffset, "Z0017", "the control word (\"Z0017\" on Com1)"},
+        {prjfile::kAddressTextsOffset, "h0017", "the control word (\"h0017\" on Com1)"},
+        {prjfile::kAddressTextsOffset, " H0017", "the control word (\" H0017\" on Com1)"},
+        {prjfile::kAddressTextsOffset, "H00;7", "the control word (\"H00;7\" on Com1)"},
+        {prjfile::kAddressTextsOffset + 10, "Z0017", "the error bit of COM1 (\"Z0017\" on Com1)"},
+        {prjfile::kAddressTextsOffset + 10, "h0017", "the error bit of COM1 (\"h0017\" on Com1)"},
+        {prjfile::kAddressTextsOffset + 10, " H0017", "the error bit of COM1 (\" H0017\" on Com1)"},
+        {prjfile::kAddressTextsOffset, "H0017    ", nullptr},
+        {prjfile::kAddressTextsOffset + 10, "H0018", nullptr},
+    };
+    for (const auto& c : controls) {
+        SCOPED_TRACE(std::to_string(c.at) + " \"" + c.field + "\"");
+        bytes = control;
+        bytes.replace(c.at, c.field.size(), c.field);
+        ui.ClearRecords();
+        frame->LoadProjectFile(WriteCopy("counts", bytes));
+        ASSERT_EQ(ui.MessageBoxes().size(), c.opening ? 1u : 0u) << ui.MessageBoxes().front().text;
+        EXPECT_EQ(RefusedControlAddresses(true).empty(), c.opening == nullptr);
+        if (!c.opening) continue;
+        EXPECT_NE(ui.MessageBoxes()[0].text.find(c.opening), std::string::npos) << ui.MessageBoxes()[0].text;
+        EXPECT_NE(ui.MessageBoxes()[0].text.find("refused at Download"), std::string::npos);
+    }
 }
 
 // The internal databases beside a saved project, changed byte by byte (each row and the

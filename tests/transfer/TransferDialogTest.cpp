@@ -262,10 +262,14 @@ TEST_F(TransferDialogTest, ABlockInErrorSendsNothingAfterTheVersionQuery) {
         bool blockInError;
         int recipes, registers;  // the port of a recipe row and of a register row refused, or 0
         const char* message;     // nullptr: the block message
+        std::string control = "", errorBit = "";  // a control word and COM1 error bit switched on, or none
     } cases[] = {
         {true, 0, 0, nullptr},
         {false, 2, 0, "The project is not sent: the address of recipe row 1 (\"H00;5\" on Com2) is not valid"},
         {false, 0, 1, "The project is not sent: the address of default communication register 1 of COM1 (\" N7:0\") is not valid"},
+        {false, 0, 0, "The project is not sent: the control word (\"Z0017\" on Com1) would not reach the unit", "Z0017"},
+        {false, 0, 0, "The project is not sent: the control word (\"h0017\" on Com1) would not reach the unit", "h0017"},
+        {false, 0, 0, "The project is not sent: the error bit of COM1 (\" H0017\" on Com1) would not reach", "", " H0017"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message ? c.message : "block");
@@ -284,6 +288,12 @@ TEST_F(TransferDialogTest, ABlockInErrorSendsNothingAfterTheVersionQuery) {
             g_DefCommRegs.g_arrAttachRegStation1 = {"4"};
             g_DefCommRegs.g_arrAttachRegAddr1 = {" N7:0"};
         }
+        CProjectSettings& settings = g_ProjectSettings;
+        settings.g_bCtrlWordEnabled = !c.control.empty();
+        settings.g_nCtrlWordSide = 0;
+        settings.g_strCtrlWordAddr = c.control;
+        settings.g_bErrBit1Enabled = !c.errorBit.empty();
+        settings.g_strErrBitAddr1 = c.errorBit;
         sim.ClearLog();
         ui.ClearRecords();
         CTransferTasksDlg dlg;
@@ -303,6 +313,7 @@ TEST_F(TransferDialogTest, ABlockInErrorSendsNothingAfterTheVersionQuery) {
         EXPECT_EQ(g_nDownloadResult, -1);
     }
     g_bRecipesCom2 = g_bAttachRegCom1 = 0;
+    g_ProjectSettings.g_bCtrlWordEnabled = g_ProjectSettings.g_bErrBit1Enabled = 0;
     ClearRecipeTables();
     ResetDefCommRegisters();
 }
