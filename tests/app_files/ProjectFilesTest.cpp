@@ -905,7 +905,7 @@ TEST_F(Files, NodeAndTagTablesOpenAsSavedAndTheirCountsOneOffAreDamage) {
         g_EthNodeTable.g_arrNodeAddress = {"1", "7"};
         g_EthNodeTable.g_arrNodePort = {"502", "10502"};
         g_EthNodeTable.g_arrNodeIp = {"192.168.1.10", "10.0.0.7"};
-        g_EipTagTable.g_arrTagCode = {"T00000001", "TAG000002"};
+        g_EipTagTable.g_arrTagCode = {"T00000001", "T00000002"};
         g_EipTagTable.g_arrTagName = {"Speed", "Line.Count"};
         g_EipTagTable.g_awTagSize[0] = 2;
         g_EipTagTable.g_abTagType[1] = 3;

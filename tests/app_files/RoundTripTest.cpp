@@ -300,9 +300,10 @@ TEST_F(RoundTrip, EveryAddressAndTheLargestTablesOfEveryPairOpenAsSaved) {
         }
         if (g_bTagTable == 1) {
             CEipTagTable& tags = g_EipTagTable;
-            tags.g_arrTagCode.assign(255, "TAG999999");
+            tags.g_arrTagCode.clear();
             tags.g_arrTagName.assign(255, std::string(39, 'N'));
             for (size_t i = 0; i < 255; ++i) {
+                tags.g_arrTagCode.push_back("Z" + TagCodePlace(i));  // each tag's own place
                 tags.g_awTagSize[i] = 255;
                 tags.g_abTagType[i] = 255;
             }
