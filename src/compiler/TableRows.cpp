@@ -7,6 +7,9 @@
 #include "model/ProjectSettings.h"
 #include "model/RunTimeState.h"
 #include "plc/PlcRegisterTables.h"
+#include "platform/Text.h"
+
+#include <cstdio>
 
 int RecipeSide(int portByte) { return portByte == 1 ? 1 : 2; }
 
@@ -85,4 +88,44 @@ bool IsOwnTagCode(size_t i) {
     const std::string& code = t.g_arrTagCode[i];
     return IsTagCode(code) && std::count(t.g_arrTagCode.begin(), t.g_arrTagCode.end(), code) == 1 &&
            code.substr(1) == TagCodePlace(i);
+}
+
+std::vector<std::string> HoldGeneralSettingsToShown() {
+    enum { kLabel = 0, kSize = 1, kType = 2, kValue1 = 3 };
+    std::vector<std::string> out;
+    CGeneralEntityTables& g = g_GeneralEntity;
+    for (int port = 1; port <= 2; ++port) {
+        if ((port == 1 ? g_bGeneralEntityCom1 : g_bGeneralEntityCom2) != 1) continue;
+        // A port whose dialog shows the defaults sends what it holds only after an OK.
+        if ((port == 1 ? g_bExtSetupError1 : g_bExtSetupError2) == 1) continue;
+        const StringArray* fields = port == 1 ? g.g_arrGeneralEntityCom1 : g.g_arrGeneralEntityCom2;
+        uint8_t* buffer = port == 1 ? g.g_abExtSetup1 : g.g_abExtSetup2;
+        const int count = port == 1 ? g.g_nGeneralEntityCount1 : g.g_nGeneralEntityCount2;
+        const int length = std::min(port == 1 ? g.g_nExtSetupLen1 : g.g_nExtSetupLen2, 200);
+        auto text = [&](int item, int field) {
+            const StringArray& a = fields[field];
+            return size_t(item) < a.size() ? a[size_t(item)] : std::string();
+        };
+        int pos = 0;
+        for (int i = 0; i < count && pos < length; ++i) {
+            const int type = platform::Atoi(text(i, kType));
+            int bytes = 0;
+            if (type == 1) bytes = std::clamp(platform::Atoi(text(i, kSize)), 0, 3) % 3;  // 1 or 2, else none
+            else if (type == 3) bytes = 4;
+            if (type != 2 && type != 4 && type != 5) {
+                pos += bytes;
+                continue;
+            }
+            uint8_t& b = buffer[pos++];
+            const bool shown = type == 4 ? (b <= 1 || b == 0xFF) : b <= 1;
+            if (shown) continue;
+            char held[8];
+            std::snprintf(held, sizeof held, "0x%02X", unsigned(b));
+            const std::string as = type == 2 ? "\"" + text(i, kValue1) + "\"" : type == 5 ? "checked" : "no choice";
+            out.push_back("\"" + text(i, kLabel) + "\" of COM" + std::to_string(port) + " (" + held + ", shown as " + as +
+                          ")");
+            b = type == 4 ? 0xFF : 1;
+        }
+    }
+    return out;
 }

@@ -37,3 +37,11 @@ std::vector<std::string> RefusedTagCodes();
 // Whether tag i's code is its own: of the table's form, no other tag's, and of the place the
 // table gives it.
 bool IsOwnTagCode(size_t i);
+
+// The general settings of both ports as the Extended Setup shows them: a byte of an item whose
+// control shows only some values (a pair of radio buttons, a check box: 0 or 1; a list of two
+// choices: 0, 1 or none) that holds another is held to the value the control shows and would
+// store (1 for a radio pair or check box, none (0xFF) for a list), so that the unit gets what is
+// shown. Returns each item held, named with its port, label and the byte it held, as in
+// `"Write Function" of COM1 (0xFE, shown as "Single")`.
+std::vector<std::string> HoldGeneralSettingsToShown();

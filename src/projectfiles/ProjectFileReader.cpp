@@ -824,6 +824,7 @@ ProjectOpenResult OpenNewerProject(const std::string& path, const ProjectOpenHoo
             g_bExtSetupError1 = g_bExtSetupError2 = 0;
             LoadGeneralEntityDefs();
             ReadGeneralEntitySections(r);
+            unreadable.generalSettings = HoldGeneralSettingsToShown();
         }
     } else {
         g_DefCommRegs.g_arrAttachRegCode1.clear();
@@ -888,6 +889,13 @@ void ReportUnreadableAddresses(const UnreadableCells& cells) {
                 "The tag table holds codes that are another tag's too, or not the code the table gives their tag: " +
                 named + ". They would be sent as another tag; delete these tags in the Ethernet IP Tag Table and add "
                 "them again. The project is refused at Download until then.";
+    }
+    if (!cells.generalSettings.empty()) {
+        std::string named;
+        for (const std::string& item : cells.generalSettings) named += (named.empty() ? "" : ", ") + item;
+        text += std::string(text.empty() ? "" : "\n") + "The project's general settings hold values the Extended Setup "
+                "cannot show: " + named + ". Each is held to the value shown, which is what is saved and sent; please "
+                "check them in the Extended Setup.";
     }
     if (!cells.controls.empty()) {
         std::string named;

@@ -109,9 +109,11 @@ struct UnreadableCells {
     // The control word and error bits switched on whose address no register of their port
     // holds, each named with its text: refused at Download.
     std::vector<std::string> controls;
+    // General settings whose byte the Extended Setup cannot show: held to what it shows.
+    std::vector<std::string> generalSettings;
     bool empty() const {
         return addresses.empty() && plcs.empty() && tableRows.empty() && tagCodes.empty() &&
-               foreignTagCodes.empty() && controls.empty();
+               foreignTagCodes.empty() && controls.empty() && generalSettings.empty();
     }
 };
 

@@ -764,6 +764,46 @@ TEST_F(Files, EveryCountOneOffIsNamedAndTheFileNotOpened) {
         EXPECT_NE(ui.MessageBoxes()[0].text.find(c.opening), std::string::npos) << ui.MessageBoxes()[0].text;
         EXPECT_NE(ui.MessageBoxes()[0].text.find("refused at Download"), std::string::npos);
     }
+
+    // A general-settings byte whose control shows only some values (Write Function, a pair of
+    // radio buttons; Word Order and Embedded Responses, lists of two; Broadcast Writes, a
+    // check box) holding another: named at the open and held to the value shown, which is
+    // what the unit gets.
+    const struct {
+        size_t at;
+        unsigned char byte;
+        const char* opening;  // nullptr: it opens without a word
+        int port, offset;     // the byte in the port's general settings
+        unsigned char shown;  // the value held and sent
+    } flags[] = {
+        {1322, 0xFE, "\"Write Function\" of COM1 (0xFE, shown as \"Single\")", 1, 3, 1},
+        {1322, 0x09, "\"Write Function\" of COM1 (0x09, shown as \"Single\")", 1, 3, 1},
+        {1322, 0x20, "\"Write Function\" of COM1 (0x20, shown as \"Single\")", 1, 3, 1},
+        {1324, 0xFE, "\"Broadcast Writes\" of COM1 (0xFE, shown as checked)", 1, 5, 1},
+        {1323, 0x20, "\"Word Order\" of COM1 (0x20, shown as no choice)", 1, 4, 0xFF},
+        {1330, 0x09, "\"Embedded Responses\" of COM2 (0x09, shown as no choice)", 2, 2, 0xFF},
+        {1322, 0x00, nullptr, 1, 3, 0},
+        {1323, 0xFF, nullptr, 1, 4, 0xFF},
+        {1319, 0xFE, nullptr, 1, 0, 0xFE},  // a number: shown as it is
+    };
+    for (const auto& c : flags) {
+        SCOPED_TRACE(std::to_string(c.at) + " " + std::to_string(c.byte));
+        bytes = good;
+        bytes[c.at] = static_cast<char>(c.byte);
+        ui.ClearRecords();
+        frame->LoadProjectFile(WriteCopy("counts", bytes));
+        EXPECT_EQ(g_ProjectSettings.g_strProjTitle, "Version A");
+        ASSERT_EQ(ui.MessageBoxes().size(), c.opening ? 1u : 0u) << ui.MessageBoxes().front().text;
+        if (c.opening) EXPECT_NE(ui.MessageBoxes()[0].text.find(c.opening), std::string::npos) << ui.MessageBoxes()[0].text;
+        const uint8_t* held = c.port == 1 ? g_GeneralEntity.g_abExtSetup1 : g_GeneralEntity.g_abExtSetup2;
+        EXPECT_EQ(held[c.offset], c.shown);
+        // The unit gets the byte held.
+        const std::string image = BuildFeatureBlocks();
+        const std::string section = bytes.substr(c.port == 1 ? 1316 : 1325, c.port == 1 ? 9 : 6);
+        std::string sent = section;
+        sent[size_t(3 + c.offset)] = static_cast<char>(c.shown);
+        EXPECT_NE(image.find(sent.substr(3)), std::string::npos);
+    }
 }
 
 // The internal databases beside a saved project, changed byte by byte (each row and the
