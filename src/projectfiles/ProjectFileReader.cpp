@@ -670,8 +670,12 @@ ProjectOpenResult OpenNewerProject(const std::string& path, const ProjectOpenHoo
         }
     }
     // The product's data.inf gives the layout: one that cannot be used is named.
-    if (const std::string problem = deffiles::DataInfProblem(product); !problem.empty())
-        return refuse(problem + " The project \"" + path + "\" is not opened.", ui::MB_OK | ui::MB_ICONEXCLAMATION);
+    // So are the product's entries of the product list, which the file's product record and
+    // the next save's come from, and a format number data.inf holds that is none.
+    for (const std::string& problem : {deffiles::DataInfProblem(product), deffiles::ProductEntryProblem(product),
+                                       deffiles::DataProjectVersionProblem(product, false)})
+        if (!problem.empty())
+            return refuse(problem + " The project \"" + path + "\" is not opened.", ui::MB_OK | ui::MB_ICONEXCLAMATION);
     // A product that keeps the older layout: its reader takes the file before anything of
     // this layout is checked.
     const int pv = deffiles::ReadDataProjectVersion(product);

@@ -331,7 +331,7 @@ TEST_F(RoundTrip, EveryAddressAndTheLargestTablesOfEveryPairOpenAsSaved) {
             if ((port == 1 ? g_bGeneralEntityCom1 : g_bGeneralEntityCom2) == 1) {
                 CGeneralEntityTables& g = g_GeneralEntity;
                 (port == 1 ? g.g_nExtSetupLen1 : g.g_nExtSetupLen2) = 200;
-                std::fill_n(port == 1 ? g.g_abExtSetup1 : g.g_abExtSetup2, 200, uint8_t(0xA5));
+                std::fill_n(port == 1 ? g.g_abExtSetup1 : g.g_abExtSetup2, 200, uint8_t(0x01));  // a value every control shows
             }
         }
         if (ui::Control* edit = CellEdit()) edit->UserKey(ui::VK_ESCAPE);

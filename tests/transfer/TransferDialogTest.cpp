@@ -250,6 +250,21 @@ TEST_F(TransferDialogTest, NothingTickedOrNoUsableBlockSizeIsRefusedBeforeTheUni
     dlg.DoModal();
     ASSERT_EQ(ui.MessageBoxes().size(), 2u);
     EXPECT_EQ(ui.MessageBoxes()[1].text, InvalidBlockSizeMessage(0, 600));
+    // No product list at all: it is named, not taken for a block size of 0.
+    const std::string list = platform::ResolvePath(deffiles::ProductsInf());
+    ASSERT_EQ(std::remove(list.c_str()), 0);
+    ui.ClearRecords();
+    CTransferTasksDlg missing;
+    ui.ExpectModal(IDD_TRANSFER_TASKS, [](ui::Dialog& d) {
+        d.UserClickButton(IDC_SELECT_ALL);
+        d.UserClickButton(IDC_DOWNLOAD);
+        d.UserClickButton(ui::IDCANCEL);
+    });
+    ui.AnswerMessageBox(ui::IDOK, "Data will be overwritten.");
+    missing.DoModal();
+    ASSERT_EQ(ui.MessageBoxes().size(), 2u);
+    EXPECT_EQ(ui.MessageBoxes()[1].text, "The file \"" + list + "\" is not there: the products' entries cannot be read. "
+                                         "Nothing was sent to the unit.");
     Settle();
     EXPECT_TRUE(sim.Received().empty());
 }
