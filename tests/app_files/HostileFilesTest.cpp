@@ -427,6 +427,22 @@ TEST_F(Hostile, EachUnreadableOrDamagedProductFileIsNamedAndNothingRunsOnItsDefa
     check(entries, [](const std::string&, const std::string&) {},
           "is not there: the products' entries cannot be read.");
     tree.Write("Products/products.inf", products);
+    // ProductStatus.inf not there: the generation is the one data.inf's format number gives
+    // the product's projects, so that what is saved opens again where it was saved.
+    const std::string status = tree.Read("Products/ProductStatus.inf");
+    std::remove((tree.Path() + "Products/ProductStatus.inf").c_str());
+    Child([&] {
+        CMainFrame& frame = ProjectLevel();
+        if (!g_pNewBlockExView) _exit(37);
+        g_BlockListRows.clear();
+        if (!frame.Services().saveProject(true, other)) _exit(38);
+        g_ProjectSettings.g_strProjPath.clear();
+        mark();
+        frame.OnOpenRecentProject(other);  // the generation decided as an Open decides it
+        if (g_ProjectSettings.g_strProjPath != other || !g_pNewBlockExView || said({""})) _exit(39);
+    });
+    std::remove(other.c_str());
+    tree.Write("Products/ProductStatus.inf", status);
     // The Products folder not enterable: each of its files is named with the system's reason.
     const std::string folder = tree.Path() + "Products";
     chmod(folder.c_str(), 0);
