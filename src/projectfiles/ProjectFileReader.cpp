@@ -879,41 +879,28 @@ void ReportUnreadableAddresses(const UnreadableCells& cells) {
                 "The project holds addresses that are not valid for their PLC. They were left out of block " +
                 list(cells.addresses) + "; please enter them again: " + named + ".";
     }
-    if (!cells.tagCodes.empty()) {
+    // A sentence of its own for each kind of record named, its items joined by commas.
+    auto add = [&](const std::vector<std::string>& items, const std::string& before, const std::string& after) {
+        if (items.empty()) return;
         std::string named;
-        for (const std::string& code : cells.tagCodes) named += (named.empty() ? "" : ", ") + code;
-        text += std::string(text.empty() ? "" : "\n") + "The tag table holds codes that are not a tag's code: " + named +
-                ". No address can name these tags; delete them in the Ethernet IP Tag Table and add them again. "
-                "The project is refused at Download until then.";
-    }
-    if (!cells.foreignTagCodes.empty()) {
-        std::string named;
-        for (const std::string& code : cells.foreignTagCodes) named += (named.empty() ? "" : ", ") + code;
-        text += std::string(text.empty() ? "" : "\n") +
-                "The tag table holds codes that are another tag's too, or not the code the table gives their tag: " +
-                named + ". They would be sent as another tag; delete these tags in the Ethernet IP Tag Table and add "
-                "them again. The project is refused at Download until then.";
-    }
-    if (!cells.generalSettings.empty()) {
-        std::string named;
-        for (const std::string& item : cells.generalSettings) named += (named.empty() ? "" : ", ") + item;
-        text += std::string(text.empty() ? "" : "\n") + "The project's general settings hold values the Extended Setup "
-                "cannot show: " + named + ". Each is held to the value shown, which is what is saved and sent; please "
-                "check them in the Extended Setup.";
-    }
-    if (!cells.controls.empty()) {
-        std::string named;
-        for (const std::string& control : cells.controls) named += (named.empty() ? "" : ", ") + control;
-        text += std::string(text.empty() ? "" : "\n") + "The project holds " + named +
-                ", switched on, with an address that is not valid for its PLC, so that it would not be sent as "
-                "shown. It is refused at Download until it is set again.";
-    }
-    if (!cells.tableRows.empty()) {
-        std::string named;
-        for (const std::string& row : cells.tableRows) named += (named.empty() ? "" : ", ") + row;
-        text += std::string(text.empty() ? "" : "\n") +
-                "The project holds table rows whose address is not valid for its PLC, so that they would not be "
-                "sent as shown: " + named + ". They are refused at Download until they are entered again.";
-    }
+        for (const std::string& item : items) named += (named.empty() ? "" : ", ") + item;
+        text += std::string(text.empty() ? "" : "\n") + before + named + after;
+    };
+    add(cells.tagCodes, "The tag table holds codes that are not a tag's code: ",
+        ". No address can name these tags; delete them in the Ethernet IP Tag Table and add them again. The project "
+        "is refused at Download until then.");
+    add(cells.foreignTagCodes,
+        "The tag table holds codes that are another tag's too, or not the code the table gives their tag: ",
+        ". They would be sent as another tag; delete these tags in the Ethernet IP Tag Table and add them again. The "
+        "project is refused at Download until then.");
+    add(cells.generalSettings, "The project's general settings hold values the Extended Setup cannot show: ",
+        ". Each is held to the value shown, which is what is saved and sent; please check them in the Extended Setup.");
+    add(cells.controls, "The project holds ",
+        ", switched on, with an address that is not valid for its PLC, so that it would not be sent as shown. It is "
+        "refused at Download until it is set again.");
+    add(cells.tableRows,
+        "The project holds table rows whose address is not valid for its PLC, so that they would not be sent as "
+        "shown: ",
+        ". They are refused at Download until they are entered again.");
     ui::MessageBox(text, "Quorvex", ui::MB_OK | ui::MB_ICONEXCLAMATION);
 }

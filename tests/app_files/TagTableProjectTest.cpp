@@ -157,14 +157,18 @@ TEST_F(TagTableProject, ATagCodeWithBlanksIsNamedAtTheOpenAndNoCellSendsIt) {
     EXPECT_EQ(TagCells(), "Level Temp cw:Level eb2:off");
     EXPECT_TRUE(RefusedTagCodes().empty());
     EXPECT_TRUE(RefusedControlAddresses(true).empty());
-    for (const std::string code : {"I       1", "I\t\t\t\t\t\t\t1", "I0000001 ", " I0000001", "I00 00001"}) {
-        SCOPED_TRACE(code);
+    // Level's code made another in the file, the file opened: the open's one message.
+    auto openWith = [&](const std::string& code) {
         std::string bytes = good;
         bytes.replace(at, 9, code);
-        ASSERT_TRUE(platform::WriteFileBytes(path, bytes));
+        EXPECT_TRUE(platform::WriteFileBytes(path, bytes));
         Open(path);
-        ASSERT_EQ(ui.MessageBoxes().size(), 1u);
-        const std::string& text = ui.MessageBoxes()[0].text;
+        EXPECT_EQ(ui.MessageBoxes().size(), 1u);
+        return ui.MessageBoxes().empty() ? std::string() : ui.MessageBoxes()[0].text;
+    };
+    for (const std::string code : {"I       1", "I\t\t\t\t\t\t\t1", "I0000001 ", " I0000001", "I00 00001"}) {
+        SCOPED_TRACE(code);
+        const std::string text = openWith(code);
         EXPECT_NE(text.find("codes that are not a tag's code: \"" + code + "\" (tag Level)"), std::string::npos) << text;
         EXPECT_NE(text.find("left out of block 1;"), std::string::npos) << text;
         ASSERT_NE(g_pNewBlockExView, nullptr);
@@ -180,12 +184,7 @@ TEST_F(TagTableProject, ATagCodeWithBlanksIsNamedAtTheOpenAndNoCellSendsIt) {
     // named at the open and refused at Download, though every cell reads.
     for (const std::string code : {"I00000002", "I00000003", "I00000101", "IA0000001"}) {
         SCOPED_TRACE(code);
-        std::string bytes = good;
-        bytes.replace(at, 9, code);
-        ASSERT_TRUE(platform::WriteFileBytes(path, bytes));
-        Open(path);
-        ASSERT_EQ(ui.MessageBoxes().size(), 1u);
-        const std::string& text = ui.MessageBoxes()[0].text;
+        const std::string text = openWith(code);
         EXPECT_NE(text.find("codes that are another tag's too, or not the code the table gives their tag: \"" + code +
                             "\" (tag Level)"),
                   std::string::npos) << text;

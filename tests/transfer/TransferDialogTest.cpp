@@ -237,34 +237,28 @@ TEST_F(TransferDialogTest, NothingTickedOrNoUsableBlockSizeIsRefusedBeforeTheUni
         EXPECT_EQ(ui.MessageBoxes()[1].text, kMsgInvalidSelection);
         EXPECT_EQ(ui.MessageBoxes()[1].flags, ui::MB_OK | ui::MB_ICONSTOP);
     }
+    // Every task ticked, Download: the message that ends it.
+    auto refusal = [&] {
+        ui.ClearRecords();
+        CTransferTasksDlg dlg;
+        ui.ExpectModal(IDD_TRANSFER_TASKS, [](ui::Dialog& d) {
+            d.UserClickButton(IDC_SELECT_ALL);
+            d.UserClickButton(IDC_DOWNLOAD);
+            d.UserClickButton(ui::IDCANCEL);
+        });
+        ui.AnswerMessageBox(ui::IDOK, "Data will be overwritten.");
+        dlg.DoModal();
+        EXPECT_EQ(ui.MessageBoxes().size(), 2u);
+        return ui.MessageBoxes().size() == 2 ? ui.MessageBoxes()[1].text : std::string();
+    };
     // A product whose block size is missing from the product list.
     platform::WritePrivateProfileString("ProductList", "Product2DSize", "0", deffiles::ProductsInf());
-    ui.ClearRecords();
-    CTransferTasksDlg dlg;
-    ui.ExpectModal(IDD_TRANSFER_TASKS, [](ui::Dialog& d) {
-        d.UserClickButton(IDC_SELECT_ALL);
-        d.UserClickButton(IDC_DOWNLOAD);
-        d.UserClickButton(ui::IDCANCEL);
-    });
-    ui.AnswerMessageBox(ui::IDOK, "Data will be overwritten.");
-    dlg.DoModal();
-    ASSERT_EQ(ui.MessageBoxes().size(), 2u);
-    EXPECT_EQ(ui.MessageBoxes()[1].text, InvalidBlockSizeMessage(0, 600));
+    EXPECT_EQ(refusal(), InvalidBlockSizeMessage(0, 600));
     // No product list at all: it is named, not taken for a block size of 0.
     const std::string list = platform::ResolvePath(deffiles::ProductsInf());
     ASSERT_EQ(std::remove(list.c_str()), 0);
-    ui.ClearRecords();
-    CTransferTasksDlg missing;
-    ui.ExpectModal(IDD_TRANSFER_TASKS, [](ui::Dialog& d) {
-        d.UserClickButton(IDC_SELECT_ALL);
-        d.UserClickButton(IDC_DOWNLOAD);
-        d.UserClickButton(ui::IDCANCEL);
-    });
-    ui.AnswerMessageBox(ui::IDOK, "Data will be overwritten.");
-    missing.DoModal();
-    ASSERT_EQ(ui.MessageBoxes().size(), 2u);
-    EXPECT_EQ(ui.MessageBoxes()[1].text, "The file \"" + list + "\" is not there: the products' entries cannot be read. "
-                                         "Nothing was sent to the unit.");
+    EXPECT_EQ(refusal(), "The file \"" + list + "\" is not there: the products' entries cannot be read. "
+                         "Nothing was sent to the unit.");
     Settle();
     EXPECT_TRUE(sim.Received().empty());
 }
