@@ -193,15 +193,27 @@ TEST_F(OlderFileTest, WriterRefusesCellsTheFileWouldCutAndSurvivesAFailedWrite) 
     platform::SetProgramFolder(folder);
 }
 
+// A sample tree as the program folder with QVX-00 the product, for the length of a test.
+struct Qvx00Tree {
+    testsupport::SampleTree tree;
+    testsupport::HeadlessUi ui;
+    const std::string folder = platform::GetProgramFolder(), name = g_szProductName;
+    Qvx00Tree() {
+        platform::SetProgramFolder(tree.Path());
+        g_szProductName = "QVX-00";
+    }
+    ~Qvx00Tree() {
+        g_szProductName = name;
+        platform::SetProgramFolder(folder);
+    }
+};
+
 // A product list that cannot be read gives the file no product record: the save names it
 // and writes nothing.
 TEST_F(OlderFileTest, WriterRefusesAProductListThatCannotBeRead) {
-    testsupport::SampleTree tree;
-    testsupport::HeadlessUi ui;
-    const std::string folder = platform::GetProgramFolder();
-    platform::SetProgramFolder(tree.Path());
-    const std::string name = g_szProductName;
-    g_szProductName = "QVX-00";
+    Qvx00Tree older;
+    testsupport::SampleTree& tree = older.tree;
+    testsupport::HeadlessUi& ui = older.ui;
     const std::string inf = tree.Path() + "Products/products.inf";
     std::remove(inf.c_str());
     ::mkdir(inf.c_str(), 0755);
@@ -211,20 +223,15 @@ TEST_F(OlderFileTest, WriterRefusesAProductListThatCannotBeRead) {
     EXPECT_EQ(WriteOlderProjectFile(path, Rows()), -1);
     EXPECT_FALSE(platform::FileExists(path));
     EXPECT_EQ(ui.MessageBoxes().size(), 1u);
-    g_szProductName = name;
-    platform::SetProgramFolder(folder);
 }
 
 // The older layout is judged by the product's format number: a data.inf without a usable
 // one is named, at the open (not taken for a project of another version) and at the save
 // (what is saved would not open again).
 TEST_F(OlderFileTest, AFormatNumberDataInfDoesNotGiveIsNamed) {
-    testsupport::SampleTree tree;
-    testsupport::HeadlessUi ui;
-    const std::string folder = platform::GetProgramFolder();
-    platform::SetProgramFolder(tree.Path());
-    const std::string name = g_szProductName;
-    g_szProductName = "QVX-00";
+    Qvx00Tree older;
+    testsupport::SampleTree& tree = older.tree;
+    testsupport::HeadlessUi& ui = older.ui;
     const std::string path = tree.Path() + "QVX-00/Projects/format.prj";
     ASSERT_EQ(WriteOlderProjectFile(path, Rows()), 0);
     const std::string data = tree.Read("QVX-00/Data/data.inf");
@@ -247,8 +254,6 @@ TEST_F(OlderFileTest, AFormatNumberDataInfDoesNotGiveIsNamed) {
         ASSERT_EQ(ui.MessageBoxes().size(), 1u);
         EXPECT_EQ(ui.MessageBoxes()[0].text.find("The file \"" + inf + "\" is damaged: " + said), 0u);
     }
-    g_szProductName = name;
-    platform::SetProgramFolder(folder);
 }
 
 }  // namespace
