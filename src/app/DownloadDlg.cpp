@@ -71,6 +71,10 @@ bool CDownloadDlg::RunProject() {
             return false;
         }
     }
+    if (g_nDeviceId != kThreePortProduct && !SettingsSentAsShown(false)) {
+        SetIcon(4, IDB_STATUS_FAILURE);
+        return false;
+    }
     // What this download compiled is what it sends: the image stays in memory from here on.
     std::string image;
     if (!m_compileProject || m_compileProject(image) != 0) {

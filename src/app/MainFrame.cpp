@@ -354,7 +354,8 @@ int CMainFrame::TestGeneration() {
 
 bool CMainFrame::ProductFilesUsable(const std::string& product, const std::string& refusal) {
     for (const std::string& problem :
-         {ProductListProblem(), deffiles::ProductStatusProblem(), deffiles::DataInfProblem(product)}) {
+         {ProductListProblem(), deffiles::ProductStatusProblem(), deffiles::ProductEntryProblem(product),
+          deffiles::DataInfProblem(product), deffiles::DataProjectVersionProblem(product, !deffiles::IsNewGeneration(product))}) {
         if (problem.empty()) continue;
         ui::MessageBox(problem + " " + refusal, "Quorvex", ui::MB_OK | ui::MB_ICONEXCLAMATION);
         return false;

@@ -665,6 +665,7 @@ CTransferTasksDlg::ProjectEnd CTransferTasksDlg::RunProjectTask() {
             return refuse("The project is not sent: the address of " + named +
                           " is not valid for its PLC and would not reach the unit as shown. Please enter it again.");
         }
+        if (!SettingsSentAsShown(true)) return ProjectEnd::Stop;
     }
     // What this download compiled is what it sends: the images stay in memory from here on.
     CompiledProject compiled;
@@ -716,6 +717,21 @@ CTransferTasksDlg::ProjectEnd CTransferTasksDlg::RunProjectTask() {
     MarkLine(4, LineState::Succeeded, IDB_STATUS_SUCCESS);
     SetDlgItemText(IDC_SUMMARY, "Download Completed Successfully....");
     return ProjectEnd::Sent;
+}
+
+bool CTransferTasksDlg::SettingsSentAsShown(bool newer) {
+    std::vector<std::string> refused = RefusedControlAddresses(newer);
+    for (const std::string& code : RefusedTagCodes()) refused.push_back("the tag code " + code);
+    if (refused.empty()) return true;
+    std::string named;
+    for (const std::string& item : refused) named += (named.empty() ? "" : ", ") + item;
+    MarkLine(5, LineState::Failed, IDB_STATUS_FAILURE);
+    ShowMessage("The project is not sent: " + named +
+                    " would not reach the unit as shown. Please set it again (a tag: delete it in the Ethernet IP "
+                    "Tag Table and add it again).",
+                "", ui::MB_OK | ui::MB_ICONSTOP);
+    g_nDownloadResult = -1;
+    return false;
 }
 
 bool CTransferTasksDlg::WriteProjectImage(const BlockRows& rows, std::string& image) {

@@ -157,6 +157,10 @@ protected:
     void Refresh();
     void Pause(uint32_t ms) { g_TransferPort.GetClock().Sleep(ms); }
     bool WriteProjectImage(const BlockRows& rows, std::string& image);
+    // The control word, the error bits and the tag codes as the unit would read them: one
+    // that would not be sent as shown is named and the project is not sent (line 5 failed).
+    // True when the project may go.
+    bool SettingsSentAsShown(bool newer);
     std::string Named(const char* plc, const char* master) const;
 
 private:

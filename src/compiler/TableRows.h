@@ -21,3 +21,27 @@ bool TableAddressTaken(const std::string& address, int port);
 // keeps them) that would not be sent as shown, each named with its table and text, as in
 // `recipe row 2 ("N007;020" on Com2)`; empty when every row is sent as shown.
 std::vector<std::string> RefusedTableRows();
+
+// The control word and the two error bits of the open project, read as the block cells are:
+// each one that is switched on and whose address none of its port's registers holds (a
+// control word as a block address, an error bit also with its bit) would go to the unit as
+// another register or as none. Each is named with its text, as in
+// `the control word ("Z0017" on Com1)`; empty when every one is sent as shown.
+std::vector<std::string> RefusedControlAddresses(bool newer);
+
+// The tags of the open project (when its PLC keeps a tag table) whose code the unit would
+// not read as that tag: not of the table's form, the code of another tag as well, or not of
+// the place the table gives the tag. Each named with its code and tag, as in
+// `"I00000006" (tag Temp1)`.
+std::vector<std::string> RefusedTagCodes();
+// Whether tag i's code is its own: of the table's form, no other tag's, and of the place the
+// table gives it.
+bool IsOwnTagCode(size_t i);
+
+// The general settings of both ports as the Extended Setup shows them: a byte of an item whose
+// control shows only some values (a pair of radio buttons, a check box: 0 or 1; a list of two
+// choices: 0, 1 or none) that holds another is held to the value the control shows and would
+// store (1 for a radio pair or check box, none (0xFF) for a list), so that the unit gets what is
+// shown. Returns each item held, named with its port, label and the byte it held, as in
+// `"Write Function" of COM1 (0xFE, shown as "Single")`.
+std::vector<std::string> HoldGeneralSettingsToShown();

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <unistd.h>
 
+#include "link/TransferFileCheck.h"
 #include "plc/DefinitionFiles.h"
 #include "plc/PlcRegisterTables.h"
 #include "platform/Files.h"
@@ -123,6 +124,7 @@ int CEthernetDownload::DownloadFirmware() {
         m_reporter.SetProgressPos(0);
         return -1;
     }
+    if (RefusedEmpty(path)) return -1;
     m_reporter.SetProgressPos(30);
     m_reporter.SetFileName(BaseName(path));
     g_szDownloadFile = path;
@@ -151,6 +153,7 @@ int CEthernetDownload::DownloadDriver(int which) {
         m_reporter.SetProgressPos(0);
         return -1;
     }
+    if (RefusedEmpty(path)) return -1;
     const std::string com = which == 1 ? "COM1" : "COM2";
     m_reporter.SetProgressPos(30);
     m_reporter.SetFileName(BaseName(path));
@@ -187,6 +190,15 @@ int CEthernetDownload::DownloadProject() {
     m_reporter.SetStatusText(kEthCompleted);
     m_reporter.SetProgressPos(kProgressFull);  // a completed download shows a full bar
     return 0;
+}
+
+// A firmware or driver file without a byte is named and not sent.
+bool CEthernetDownload::RefusedEmpty(const std::string& path) {
+    const std::string empty = transfer::EmptyFileProblem(path);
+    if (empty.empty()) return false;
+    m_reporter.ShowMessage(empty, "", linkmb::kOk);
+    m_reporter.SetProgressPos(0);
+    return true;
 }
 
 int CEthernetDownload::SendFileTcp(const std::string& path, uint8_t kind) {

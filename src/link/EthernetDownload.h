@@ -61,6 +61,7 @@ public:
     int DownloadProject();
     // One file over TCP: 0 done, -1 (connection, block read, send or answer failed), 6 (a
     // block answer did not begin with "OK"), 7 (header), 8 (no final answer).
+    bool RefusedEmpty(const std::string& path);
     int SendFileTcp(const std::string& path, uint8_t kind);
     // The header of a file of `length` bytes.
     static std::vector<uint8_t> BuildHeader(uint64_t length, uint8_t kind);

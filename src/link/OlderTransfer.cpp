@@ -185,13 +185,19 @@ int COlderTransfer::DownloadDriver(int which) {
     const uint8_t setupCommand = com1 ? unitcmd::kCom1DriverSetup : unitcmd::kCom2DriverSetup;
     const uint8_t driverCommand = com1 ? unitcmd::kCom1Driver : unitcmd::kCom2Driver;
 
+    // The file first: one that cannot be sent is named before the unit hears anything.
+    std::istringstream file;
+    if (transfer::OpenDriverFile(m_reporter, m_port, which, file).empty()) return -1;
     Progress(0);
     if (ConnectToUnit() != 0) {
         Mark(kLineStep, LineState::Failed);
         CommErrorUnlessMismatch();
         return -1;
     }
-    if (m_reporter.StopAsked()) return kTransferStopped;  // the unit keeps its driver whole
+    if (m_reporter.StopAsked()) {  // the unit keeps its driver whole
+        m_reporter.SetFileName("");
+        return kTransferStopped;
+    }
     if (com1) Progress(4);
     const AnswerResult echo = m_link.SendCommandWaitEcho(setupCommand);
     if (echo != AnswerResult::Expected) {
@@ -203,8 +209,6 @@ int COlderTransfer::DownloadDriver(int which) {
     Sleep(kCommandPauseMs);
     if (com1) Progress(5);
 
-    std::istringstream file;
-    if (transfer::OpenDriverFile(m_reporter, m_port, which, file).empty()) return -1;
     size_t n = 0;
     const std::vector<uint8_t> record =
         transfer::DriverSetupRecord(file, which, com1 ? kCom1DriverRecordOffset : kCom2DriverRecordOffset, n);

@@ -1,4 +1,5 @@
 #include "link/TransferTasks.h"
+#include "link/TransferFileCheck.h"
 
 #include <algorithm>
 #include <fstream>
@@ -79,8 +80,22 @@ int OpenFirmwareFile(ITransferReporter& reporter, CSerialPort& port, std::istrin
         port.Close();
         return -1;
     }
+    if (file.str().empty()) {
+        reporter.ShowMessage(EmptyFileProblem(g_strFirmwareFile), "", linkmb::kOk);
+        reporter.SetProgressPos(0);
+        port.Close();
+        return -1;
+    }
     reporter.SetFileName(BaseName(g_strFirmwareFile));
     return 0;
+}
+
+std::string EmptyFileProblem(const std::string& path) {
+    const std::string resolved = platform::ResolvePath(path);
+    std::string bytes, error;
+    if (!platform::ReadFileSafely(resolved, platform::kTransferFileCap, bytes, error) || !bytes.empty())
+        return std::string();
+    return "The file \"" + resolved + "\" is empty: it is not sent to the unit.";
 }
 
 std::string OpenDriverFile(ITransferReporter& reporter, CSerialPort& port, int which, std::istringstream& file) {
@@ -91,6 +106,12 @@ std::string OpenDriverFile(ITransferReporter& reporter, CSerialPort& port, int w
         fromPlc1 ? t.g_strPlc1Inf : t.g_strPlc2Inf);
     if (!OpenForReading(ProductSubFolder("Drivers") + name, file)) {
         reporter.ShowMessage(kMsgDriverFile, "", linkmb::kOk);
+        reporter.SetProgressPos(0);
+        port.Close();
+        return std::string();
+    }
+    if (file.str().empty()) {
+        reporter.ShowMessage(EmptyFileProblem(ProductSubFolder("Drivers") + name), "", linkmb::kOk);
         reporter.SetProgressPos(0);
         port.Close();
         return std::string();
@@ -297,13 +318,19 @@ int CTransferTasks::DownloadDriver(int which) {
     const uint8_t setupCommand = com1 ? unitcmd::kCom1DriverSetup : unitcmd::kCom2DriverSetup;
     const uint8_t driverCommand = com1 ? unitcmd::kCom1Driver : unitcmd::kCom2Driver;
 
+    // The file first: one that cannot be sent is named before the unit hears anything.
+    std::istringstream file;
+    if (transfer::OpenDriverFile(m_reporter, m_port, which, file).empty()) return -1;
     Progress(0);
     if (ConnectToUnit() != 0) {
         Mark(kLineStep, LineState::Failed);
         CommErrorUnlessLinkFailed();
         return -1;
     }
-    if (m_reporter.StopAsked()) return kTransferStopped;  // the unit keeps its driver whole
+    if (m_reporter.StopAsked()) {  // the unit keeps its driver whole
+        m_reporter.SetFileName("");
+        return kTransferStopped;
+    }
     if (com1) Progress(4);
     const AnswerResult echo = m_link.SendCommandWaitEcho(setupCommand);
     if (echo != AnswerResult::Expected) {
@@ -314,8 +341,6 @@ int CTransferTasks::DownloadDriver(int which) {
     Sleep(kCommandPauseMs);
     Progress(com1 ? 5 : 10);
 
-    std::istringstream file;
-    if (transfer::OpenDriverFile(m_reporter, m_port, which, file).empty()) return -1;
 
     size_t n = 0;
     const std::vector<uint8_t> record =

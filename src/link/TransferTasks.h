@@ -88,6 +88,7 @@ namespace transfer {
 // and shows its name: 0. kNoFirmwareChosen when the choice was cancelled; -1 after message
 // 60023 when there is none or it cannot be opened (then the port is closed).
 int OpenFirmwareFile(ITransferReporter& reporter, CSerialPort& port, std::istringstream& file);
+
 // The driver file of port `which` (1 or 2) named by its PLC definition file (the
 // three-port product takes both from its COM1 PLC), opened from the product's Drivers
 // folder and shown; its name, or empty after message 60024 (then the port is closed).

@@ -34,6 +34,12 @@ bool IsTagCode(const std::string& code) {
                        [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); });
 }
 
+std::string TagCodePlace(size_t i) {
+    std::string place = std::to_string(i + 1);
+    if (place.size() < 3) place.insert(0, 3 - place.size(), '0');
+    return "00000" + place;
+}
+
 bool SameTags(const CEipTagTable& a, const CEipTagTable& b) {
     const size_t n = std::min<size_t>(a.g_arrTagName.size(), std::size(a.g_abTagType));
     return a.g_arrTagName == b.g_arrTagName && a.g_arrTagCode == b.g_arrTagCode &&

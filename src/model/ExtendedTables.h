@@ -42,6 +42,10 @@ struct CEipTagTable {
 // read by the addresses as one tag and sent as another, so no cell can name a tag without one.
 bool IsTagCode(const std::string& code);
 
+// The place the tag table gives tag i (from 0) in its code: "00000" and i + 1 in three digits,
+// after the type's letter. Two tags never share it.
+std::string TagCodePlace(size_t i);
+
 // The same tags: names, codes, sizes and types, in the same order.
 bool SameTags(const CEipTagTable& a, const CEipTagTable& b);
 

@@ -6,6 +6,7 @@
 #include "platform/Text.h"
 
 #include <cerrno>
+#include <optional>
 #include <sys/stat.h>
 
 namespace deffiles {
@@ -79,9 +80,50 @@ std::string ProductStatusProblem() { return FileProblem(ProductStatusInf()); }
 
 std::string DataInfProblem(const std::string& product) { return FileProblem(DataInf(product)); }
 
+std::string ProductEntryProblem(const std::string& product) {
+    if (!ProductListProblem().empty()) return std::string();
+    if (!platform::FileExists(ProductsInf()))
+        return Named(ProductsInf()) + " is not there: the products' entries cannot be read.";
+    const int n = FindProductEntry(product);
+    if (n == 0) return Named(ProductsInf()) + " is damaged: it has no entry for the product \"" + product + "\".";
+    const struct {
+        const char* base;
+        int most;
+    } entries[] = {{"ProductNo", 127}, {"DeviceID", 255}, {"ProjectVersion", 127}};
+    for (const auto& e : entries) {
+        const std::string key = NumberedKey(e.base, n);
+        const std::string missing = "\x01";
+        const std::string text = ReadText(ProductsInf(), "ProductList", key, missing);
+        if (text == missing)
+            return Named(ProductsInf()) + " is damaged: [ProductList] has no \"" + key + "\" (product \"" + product +
+                   "\").";
+        const std::optional<int> value = platform::WholeNumber(text);
+        if (!value || *value < 0 || *value > e.most)
+            return Named(ProductsInf()) + " is damaged: [ProductList] \"" + key + "\" is \"" + text +
+                   "\", not a number from 0 to " + std::to_string(e.most) + " (product \"" + product + "\").";
+    }
+    return std::string();
+}
+
+std::string DataProjectVersionProblem(const std::string& product, bool required) {
+    if (!DataInfProblem(product).empty() || !platform::FileExists(DataInf(product)))
+        return std::string();
+    const std::string missing = "\x01";
+    const std::string text = ReadText(DataInf(product), "ProjectFile", "ProjectVersion", missing);
+    if (text == missing)
+        return required ? Named(DataInf(product)) + " is damaged: [ProjectFile] has no \"ProjectVersion\"."
+                        : std::string();
+    const std::optional<int> value = platform::WholeNumber(text);
+    if (value && *value >= 1 && *value <= 127) return std::string();
+    return Named(DataInf(product)) + " is damaged: [ProjectFile] \"ProjectVersion\" is \"" + text +
+           "\", not a format number (1 to 127).";
+}
+
 std::string ProductFilesProblem(const std::string& product) {
     if (std::string problem = ProductListProblem(); !problem.empty()) return problem;
-    return DataInfProblem(product);
+    if (std::string problem = ProductEntryProblem(product); !problem.empty()) return problem;
+    if (std::string problem = DataInfProblem(product); !problem.empty()) return problem;
+    return DataProjectVersionProblem(product, false);
 }
 
 
@@ -165,7 +207,10 @@ std::string ReadProductStatus(const std::string& product) {
     return ReadText(ProductStatusInf(), product, "Status", "NA");
 }
 
-bool IsNewGeneration(const std::string& product) { return ReadProductStatus(product) == "New"; }
+bool IsNewGeneration(const std::string& product) {
+    if (!platform::FileExists(ProductStatusInf())) return ReadDataProjectVersion(product) >= 4;
+    return ReadProductStatus(product) == "New";
+}
 
 std::string ReadToolTip(const std::string& product) {
     return ReadText(ToolTipsInf(), product, "ToolTip", "1", 1024);

@@ -34,8 +34,18 @@ std::string ProductListProblem();
 std::string ProductStatusProblem();
 // The product's data.inf.
 std::string DataInfProblem(const std::string& product);
-// The files a project's file and image are written from: the product list, then the
-// product's data.inf.
+// The product's own entries in the product list, from which a project's product record and
+// the unit's handshake are made: "ProductNo<n>", "DeviceID<n>" and "ProjectVersion<n>" of
+// its entry n, each a number of its byte. Names the list that is not there, the product it
+// has no entry for, or the entry missing or not such a number; empty when all are usable
+// (or the list itself is not usable: ProductListProblem names that).
+std::string ProductEntryProblem(const std::string& product);
+// data.inf's [ProjectFile] "ProjectVersion", the format of the product's project files: one
+// that is there but no format number (not a number from 1 to 127) is named; so is a missing
+// one when `required` (the older products' files are judged by it). Empty when usable.
+std::string DataProjectVersionProblem(const std::string& product, bool required);
+// The files a project's file and image are written from: the product list and the product's
+// entries in it, then the product's data.inf and its format number.
 std::string ProductFilesProblem(const std::string& product);
 std::string ProductStatusInf();  // Products\ProductStatus.inf
 std::string ToolTipsInf();       // Products\ToolTips.inf
@@ -82,7 +92,9 @@ int ReadRecentProjectCount();  // integer, -1 when missing
 std::string ReadRecentProject(int n, size_t bufferSize = 300);
 int ReadProductsComPort();     // integer, -1 when missing
 
-// ProductStatus.inf: "New" (exactly) selects the newer generation.
+// ProductStatus.inf: "New" (exactly) selects the newer generation. Without the file the
+// product's data.inf decides: format number 4 or more is the newer generation, whose layout
+// the product's projects are read in.
 std::string ReadProductStatus(const std::string& product);  // default "NA"
 bool IsNewGeneration(const std::string& product);
 

@@ -161,7 +161,11 @@ int WriteOlderProjectFile(const std::string& path, const OlderBlockRows& rows) {
     }
     // The product record comes from the product list: a list that cannot be used is named,
     // and nothing is written on its defaults.
-    if (const std::string problem = deffiles::ProductFilesProblem(g_szProductName); !problem.empty()) {
+    // The older reader judges the file by the product's format number: without one, what is
+    // saved would not open again.
+    for (const std::string& problem :
+         {deffiles::ProductFilesProblem(g_szProductName), deffiles::DataProjectVersionProblem(g_szProductName, true)}) {
+        if (problem.empty()) continue;
         ShowBox(problem + " The project is not saved to \"" + path + "\".", ui::MB_OK | ui::MB_ICONEXCLAMATION);
         return -1;
     }

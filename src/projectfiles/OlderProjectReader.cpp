@@ -1,5 +1,7 @@
 #include "projectfiles/OlderProjectReader.h"
 
+#include "compiler/TableRows.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -135,8 +137,11 @@ ProjectOpenResult OpenOlderProject(const std::string& path, const ProjectOpenHoo
     // Without a product chosen the file cannot be placed: nothing is opened.
     if (!ChooseProduct(file, hooks, product, deviceId)) return refuse("");
     // The product's data.inf gives the layout: one that cannot be used is named.
-    if (const std::string problem = deffiles::DataInfProblem(product); !problem.empty())
-        return refuse(problem + " The project \"" + path + "\" is not opened.");
+    // The older layout is judged by the product's format number: one data.inf does not give
+    // is named, as are the product's entries of the product list.
+    for (const std::string& problem : {deffiles::DataInfProblem(product), deffiles::ProductEntryProblem(product),
+                                       deffiles::DataProjectVersionProblem(product, true)})
+        if (!problem.empty()) return refuse(problem + " The project \"" + path + "\" is not opened.");
     const int pv = deffiles::ReadDataProjectVersion(product);
     if (pv >= 4) {
         g_szProductName = g_szProductNameCopy = g_szProductPath = product;
@@ -183,7 +188,8 @@ ProjectOpenResult OpenOlderProject(const std::string& path, const ProjectOpenHoo
         g_OlderBlockListRows.push_back(file.rows[i]);
         g_OlderBlockListRows.back()[kOlderColBlockNo] = std::to_string(i + 1);
     }
-    const UnreadableCells dropped = DropUnreadableAddresses(g_OlderBlockListRows);
+    UnreadableCells dropped = DropUnreadableAddresses(g_OlderBlockListRows);
+    dropped.controls = RefusedControlAddresses(false);
     if (unreadable) *unreadable = dropped;
     if (file.hasTexts) ApplyProjectTexts(file.texts);
     s.g_strProjPath = path;
@@ -222,8 +228,9 @@ ProjectOpenResult OpenThreePortProject(const std::string& path, const ProjectOpe
     if (!ChooseProduct(file, hooks, product, deviceId)) return refuse("", false);
     g_szProductName = g_szProductNameCopy = g_szProductPath = product;
     g_nDeviceId = g_nDeviceIdAlt = deviceId;
-    if (const std::string problem = deffiles::DataInfProblem(product); !problem.empty())
-        return refuse(problem + " The project \"" + path + "\" is not opened.", true);
+    for (const std::string& problem : {deffiles::DataInfProblem(product), deffiles::ProductEntryProblem(product),
+                                       deffiles::DataProjectVersionProblem(product, true)})
+        if (!problem.empty()) return refuse(problem + " The project \"" + path + "\" is not opened.", true);
     const int pv = deffiles::ReadDataProjectVersion(product);
     const int v = file.versionDigit;
     if (v <= 0 || v > pv) return refuse(LoadString(IDS_PROJECT_VERSION_MISMATCH), true);

@@ -670,8 +670,12 @@ ProjectOpenResult OpenNewerProject(const std::string& path, const ProjectOpenHoo
         }
     }
     // The product's data.inf gives the layout: one that cannot be used is named.
-    if (const std::string problem = deffiles::DataInfProblem(product); !problem.empty())
-        return refuse(problem + " The project \"" + path + "\" is not opened.", ui::MB_OK | ui::MB_ICONEXCLAMATION);
+    // So are the product's entries of the product list, which the file's product record and
+    // the next save's come from, and a format number data.inf holds that is none.
+    for (const std::string& problem : {deffiles::DataInfProblem(product), deffiles::ProductEntryProblem(product),
+                                       deffiles::DataProjectVersionProblem(product, false)})
+        if (!problem.empty())
+            return refuse(problem + " The project \"" + path + "\" is not opened.", ui::MB_OK | ui::MB_ICONEXCLAMATION);
     // A product that keeps the older layout: its reader takes the file before anything of
     // this layout is checked.
     const int pv = deffiles::ReadDataProjectVersion(product);
@@ -757,10 +761,15 @@ ProjectOpenResult OpenNewerProject(const std::string& path, const ProjectOpenHoo
     // A tag whose code is not of the table's form (blanks or a tab inside it) is named: no
     // cell can name it, so none is shown as this tag and sent as another.
     std::vector<std::string> tagCodes;
-    for (size_t i = 0; i < g_EipTagTable.g_arrTagCode.size(); ++i)
-        if (!IsTagCode(g_EipTagTable.g_arrTagCode[i]))
-            tagCodes.push_back("\"" + g_EipTagTable.g_arrTagCode[i] + "\" (tag " +
-                                          (i < g_EipTagTable.g_arrTagName.size() ? g_EipTagTable.g_arrTagName[i] : "") + ")");
+    // So is a code that is another tag's too, or not the one the table gives this tag: both
+    // would be sent under one code.
+    std::vector<std::string> foreignTagCodes;
+    for (size_t i = 0; i < g_EipTagTable.g_arrTagCode.size(); ++i) {
+        const std::string named = "\"" + g_EipTagTable.g_arrTagCode[i] + "\" (tag " +
+                                  (i < g_EipTagTable.g_arrTagName.size() ? g_EipTagTable.g_arrTagName[i] : "") + ")";
+        if (!IsTagCode(g_EipTagTable.g_arrTagCode[i])) tagCodes.push_back(named);
+        else if (!IsOwnTagCode(i)) foreignTagCodes.push_back(named);
+    }
     LoadPlcRegisters(plc, true);
 
     const unsigned char* b = file.settings;
@@ -789,6 +798,7 @@ ProjectOpenResult OpenNewerProject(const std::string& path, const ProjectOpenHoo
     }
     unreadable = DropUnreadableAddresses(rows, true);
     unreadable.tagCodes = std::move(tagCodes);
+    unreadable.foreignTagCodes = std::move(foreignTagCodes);
     g_BlockListRows = std::move(rows);
 
     if (file.hasTexts) ApplyProjectTexts(file.texts);
@@ -818,6 +828,7 @@ ProjectOpenResult OpenNewerProject(const std::string& path, const ProjectOpenHoo
             g_bExtSetupError1 = g_bExtSetupError2 = 0;
             LoadGeneralEntityDefs();
             ReadGeneralEntitySections(r);
+            unreadable.generalSettings = HoldGeneralSettingsToShown();
         }
     } else {
         g_DefCommRegs.g_arrAttachRegCode1.clear();
@@ -828,6 +839,7 @@ ProjectOpenResult OpenNewerProject(const std::string& path, const ProjectOpenHoo
     }
 
     unreadable.tableRows = RefusedTableRows();
+    unreadable.controls = RefusedControlAddresses(true);
 
     s.g_strProjPath = path;
     ReadPcComPort(product);
@@ -867,18 +879,28 @@ void ReportUnreadableAddresses(const UnreadableCells& cells) {
                 "The project holds addresses that are not valid for their PLC. They were left out of block " +
                 list(cells.addresses) + "; please enter them again: " + named + ".";
     }
-    if (!cells.tagCodes.empty()) {
+    // A sentence of its own for each kind of record named, its items joined by commas.
+    auto add = [&](const std::vector<std::string>& items, const std::string& before, const std::string& after) {
+        if (items.empty()) return;
         std::string named;
-        for (const std::string& code : cells.tagCodes) named += (named.empty() ? "" : ", ") + code;
-        text += std::string(text.empty() ? "" : "\n") + "The tag table holds codes that are not a tag's code: " + named +
-                ". No address can name these tags; delete them in the Ethernet IP Tag Table and add them again.";
-    }
-    if (!cells.tableRows.empty()) {
-        std::string named;
-        for (const std::string& row : cells.tableRows) named += (named.empty() ? "" : ", ") + row;
-        text += std::string(text.empty() ? "" : "\n") +
-                "The project holds table rows whose address is not valid for its PLC, so that they would not be "
-                "sent as shown: " + named + ". They are refused at Download until they are entered again.";
-    }
+        for (const std::string& item : items) named += (named.empty() ? "" : ", ") + item;
+        text += std::string(text.empty() ? "" : "\n") + before + named + after;
+    };
+    add(cells.tagCodes, "The tag table holds codes that are not a tag's code: ",
+        ". No address can name these tags; delete them in the Ethernet IP Tag Table and add them again. The project "
+        "is refused at Download until then.");
+    add(cells.foreignTagCodes,
+        "The tag table holds codes that are another tag's too, or not the code the table gives their tag: ",
+        ". They would be sent as another tag; delete these tags in the Ethernet IP Tag Table and add them again. The "
+        "project is refused at Download until then.");
+    add(cells.generalSettings, "The project's general settings hold values the Extended Setup cannot show: ",
+        ". Each is held to the value shown, which is what is saved and sent; please check them in the Extended Setup.");
+    add(cells.controls, "The project holds ",
+        ", switched on, with an address that is not valid for its PLC, so that it would not be sent as shown. It is "
+        "refused at Download until it is set again.");
+    add(cells.tableRows,
+        "The project holds table rows whose address is not valid for its PLC, so that they would not be sent as "
+        "shown: ",
+        ". They are refused at Download until they are entered again.");
     ui::MessageBox(text, "Quorvex", ui::MB_OK | ui::MB_ICONEXCLAMATION);
 }

@@ -103,7 +103,18 @@ struct UnreadableCells {
     // Tags whose code is not one the tag table gives, each named with its code: no cell
     // can name them.
     std::vector<std::string> tagCodes;
-    bool empty() const { return addresses.empty() && plcs.empty() && tableRows.empty() && tagCodes.empty(); }
+    // Tags whose code is of the table's form but another tag's too, or not the one the table
+    // gives the tag: refused at Download.
+    std::vector<std::string> foreignTagCodes;
+    // The control word and error bits switched on whose address no register of their port
+    // holds, each named with its text: refused at Download.
+    std::vector<std::string> controls;
+    // General settings whose byte the Extended Setup cannot show: held to what it shows.
+    std::vector<std::string> generalSettings;
+    bool empty() const {
+        return addresses.empty() && plcs.empty() && tableRows.empty() && tagCodes.empty() &&
+               foreignTagCodes.empty() && controls.empty() && generalSettings.empty();
+    }
 };
 
 // Opens a project of the newer products into the model: settings, PLC register tables,

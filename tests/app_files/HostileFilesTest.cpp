@@ -386,6 +386,63 @@ TEST_F(Hostile, EachUnreadableOrDamagedProductFileIsNamedAndNothingRunsOnItsDefa
           },
           "is damaged: it holds no list of products ([ProductList] \"ProductCount\" is \"-5\")");
     tree.Write("Products/products.inf", products);
+    // Single entries of the product's files missing or junk: named with the entry, the same
+    // at Open, Configure Project, Save As and the compile (the start reads no product's entry).
+    const File entries = {"Products/products.inf", false, true, false, true, true, "", {}};
+    const File formats = {"QVX-S7/Data/data.inf", false, true, false, true, true, "", {}};
+    auto edited = [](const std::string& from, const std::string& to) {
+        return [from, to](const std::string& path, const std::string& sound) {
+            std::string text = sound;
+            text.replace(text.find(from), from.size(), to);
+            WriteRaw(path, text);
+        };
+    };
+    const std::string data = tree.Read("QVX-S7/Data/data.inf");
+    const struct {
+        const File& file;
+        std::string from, to, reason;
+    } singles[] = {
+        {entries, "ProjectVersion2=4\r\n", "", "is damaged: [ProductList] has no \"ProjectVersion2\" (product \"QVX-S7\")."},
+        {entries, "ProductNo2=2\r\n", "", "is damaged: [ProductList] has no \"ProductNo2\" (product \"QVX-S7\")."},
+        {entries, "DeviceID2=82\r\n", "", "is damaged: [ProductList] has no \"DeviceID2\" (product \"QVX-S7\")."},
+        {entries, "ProductNo2=2", "ProductNo2=two",
+         "is damaged: [ProductList] \"ProductNo2\" is \"two\", not a number from 0 to 127 (product \"QVX-S7\")."},
+        {entries, "ProjectVersion2=4", "ProjectVersion2=4x",
+         "is damaged: [ProductList] \"ProjectVersion2\" is \"4x\", not a number from 0 to 127 (product \"QVX-S7\")."},
+        {entries, "DeviceID2=82", "DeviceID2=-82",
+         "is damaged: [ProductList] \"DeviceID2\" is \"-82\", not a number from 0 to 255 (product \"QVX-S7\")."},
+        {formats, "ProjectVersion=4", "ProjectVersion=four",
+         "is damaged: [ProjectFile] \"ProjectVersion\" is \"four\", not a format number (1 to 127)."},
+        {formats, "ProjectVersion=4", "ProjectVersion=0",
+         "is damaged: [ProjectFile] \"ProjectVersion\" is \"0\", not a format number (1 to 127)."},
+    };
+    for (const auto& c : singles) {
+        SCOPED_TRACE(c.to.empty() ? "no " + c.from : c.to);
+        check(c.file, edited(c.from, c.to), c.reason);
+        tree.Write("Products/products.inf", products);
+        tree.Write("QVX-S7/Data/data.inf", data);
+    }
+    // The product list not there at all: the product's entries are named, not taken as the
+    // defaults that stand in for them.
+    check(entries, [](const std::string&, const std::string&) {},
+          "is not there: the products' entries cannot be read.");
+    tree.Write("Products/products.inf", products);
+    // ProductStatus.inf not there: the generation is the one data.inf's format number gives
+    // the product's projects, so that what is saved opens again where it was saved.
+    const std::string status = tree.Read("Products/ProductStatus.inf");
+    std::remove((tree.Path() + "Products/ProductStatus.inf").c_str());
+    Child([&] {
+        CMainFrame& frame = ProjectLevel();
+        if (!g_pNewBlockExView) _exit(37);
+        g_BlockListRows.clear();
+        if (!frame.Services().saveProject(true, other)) _exit(38);
+        g_ProjectSettings.g_strProjPath.clear();
+        mark();
+        frame.OnOpenRecentProject(other);  // the generation decided as an Open decides it
+        if (g_ProjectSettings.g_strProjPath != other || !g_pNewBlockExView || said({""})) _exit(39);
+    });
+    std::remove(other.c_str());
+    tree.Write("Products/ProductStatus.inf", status);
     // The Products folder not enterable: each of its files is named with the system's reason.
     const std::string folder = tree.Path() + "Products";
     chmod(folder.c_str(), 0);

@@ -731,6 +731,87 @@ TEST_F(Files, EveryCountOneOffIsNamedAndTheFileNotOpened) {
         EXPECT_NE(image.find(c.at == reg ? std::string(1, '\x04') + key : std::string("\x01\x00\x00", 3) + key),
                   std::string::npos) << key;
     }
+
+    // The control word and COM1's error bit switched on at H0017, their texts changed in the
+    // file: each is read as a block cell is, named at the open and refused at Download; the
+    // fill after a value is no part of it.
+    CProjectSettings& settings = g_ProjectSettings;
+    frame->LoadProjectFile(path);
+    settings.g_bCtrlWordEnabled = settings.g_bErrBit1Enabled = 1;
+    settings.g_nCtrlWordSide = 0;
+    settings.g_strCtrlWordAddr = settings.g_strCtrlWordShown = settings.g_strErrBitAddr1 = "H0017";
+    settings.g_nErrBit1 = 3;
+    ASSERT_TRUE(frame->Services().saveProject(true, tree.Path() + "QVX-S7/Projects/control.prj"));
+    const std::string control = tree.Read("QVX-S7/Projects/control.prj");
+    ASSERT_EQ(control.substr(prjfile::kAddressTextsOffset, 5), "H0017");
+    ASSERT_EQ(control.substr(prjfile::kAddressTextsOffset + 10, 5), "H0017");
+    const struct {
+        size_t at;
+        std::string field;
+        const char* opening;  // the open's words, or nullptr: it opens without a word
+    } controls[] = {
+        {prjfile::kAddressTextsOffset, "Z0017", "the control word (\"Z0017\" on Com1)"},
+        {prjfile::kAddressTextsOffset, "h0017", "the control word (\"h0017\" on Com1)"},
+        {prjfile::kAddressTextsOffset, " H0017", "the control word (\" H0017\" on Com1)"},
+        {prjfile::kAddressTextsOffset, "H00;7", "the control word (\"H00;7\" on Com1)"},
+        {prjfile::kAddressTextsOffset + 10, "Z0017", "the error bit of COM1 (\"Z0017\" on Com1)"},
+        {prjfile::kAddressTextsOffset + 10, "h0017", "the error bit of COM1 (\"h0017\" on Com1)"},
+        {prjfile::kAddressTextsOffset + 10, " H0017", "the error bit of COM1 (\" H0017\" on Com1)"},
+        {prjfile::kAddressTextsOffset, "H0017    ", nullptr},
+        {prjfile::kAddressTextsOffset + 10, "H0018", nullptr},
+    };
+    for (const auto& c : controls) {
+        SCOPED_TRACE(std::to_string(c.at) + " \"" + c.field + "\"");
+        bytes = control;
+        bytes.replace(c.at, c.field.size(), c.field);
+        ui.ClearRecords();
+        frame->LoadProjectFile(WriteCopy("counts", bytes));
+        ASSERT_EQ(ui.MessageBoxes().size(), c.opening ? 1u : 0u) << ui.MessageBoxes().front().text;
+        EXPECT_EQ(RefusedControlAddresses(true).empty(), c.opening == nullptr);
+        if (!c.opening) continue;
+        EXPECT_NE(ui.MessageBoxes()[0].text.find(c.opening), std::string::npos) << ui.MessageBoxes()[0].text;
+        EXPECT_NE(ui.MessageBoxes()[0].text.find("refused at Download"), std::string::npos);
+    }
+
+    // A general-settings byte whose control shows only some values (Write Function, a pair of
+    // radio buttons; Word Order and Embedded Responses, lists of two; Broadcast Writes, a
+    // check box) holding another: named at the open and held to the value shown, which is
+    // what the unit gets.
+    const struct {
+        size_t at;
+        unsigned char byte;
+        const char* opening;  // nullptr: it opens without a word
+        int port, offset;     // the byte in the port's general settings
+        unsigned char shown;  // the value held and sent
+    } flags[] = {
+        {1322, 0xFE, "\"Write Function\" of COM1 (0xFE, shown as \"Single\")", 1, 3, 1},
+        {1322, 0x09, "\"Write Function\" of COM1 (0x09, shown as \"Single\")", 1, 3, 1},
+        {1322, 0x20, "\"Write Function\" of COM1 (0x20, shown as \"Single\")", 1, 3, 1},
+        {1324, 0xFE, "\"Broadcast Writes\" of COM1 (0xFE, shown as checked)", 1, 5, 1},
+        {1323, 0x20, "\"Word Order\" of COM1 (0x20, shown as no choice)", 1, 4, 0xFF},
+        {1330, 0x09, "\"Embedded Responses\" of COM2 (0x09, shown as no choice)", 2, 2, 0xFF},
+        {1322, 0x00, nullptr, 1, 3, 0},
+        {1323, 0xFF, nullptr, 1, 4, 0xFF},
+        {1319, 0xFE, nullptr, 1, 0, 0xFE},  // a number: shown as it is
+    };
+    for (const auto& c : flags) {
+        SCOPED_TRACE(std::to_string(c.at) + " " + std::to_string(c.byte));
+        bytes = good;
+        bytes[c.at] = static_cast<char>(c.byte);
+        ui.ClearRecords();
+        frame->LoadProjectFile(WriteCopy("counts", bytes));
+        EXPECT_EQ(g_ProjectSettings.g_strProjTitle, "Version A");
+        ASSERT_EQ(ui.MessageBoxes().size(), c.opening ? 1u : 0u) << ui.MessageBoxes().front().text;
+        if (c.opening) EXPECT_NE(ui.MessageBoxes()[0].text.find(c.opening), std::string::npos) << ui.MessageBoxes()[0].text;
+        const uint8_t* held = c.port == 1 ? g_GeneralEntity.g_abExtSetup1 : g_GeneralEntity.g_abExtSetup2;
+        EXPECT_EQ(held[c.offset], c.shown);
+        // The unit gets the byte held.
+        const std::string image = BuildFeatureBlocks();
+        const std::string section = bytes.substr(c.port == 1 ? 1316 : 1325, c.port == 1 ? 9 : 6);
+        std::string sent = section;
+        sent[size_t(3 + c.offset)] = static_cast<char>(c.shown);
+        EXPECT_NE(image.find(sent.substr(3)), std::string::npos);
+    }
 }
 
 // The internal databases beside a saved project, changed byte by byte (each row and the
@@ -957,7 +1038,7 @@ TEST_F(Files, NodeAndTagTablesOpenAsSavedAndTheirCountsOneOffAreDamage) {
         g_EthNodeTable.g_arrNodeAddress = {"1", "7"};
         g_EthNodeTable.g_arrNodePort = {"502", "10502"};
         g_EthNodeTable.g_arrNodeIp = {"192.168.1.10", "10.0.0.7"};
-        g_EipTagTable.g_arrTagCode = {"T00000001", "TAG000002"};
+        g_EipTagTable.g_arrTagCode = {"T00000001", "T00000002"};
         g_EipTagTable.g_arrTagName = {"Speed", "Line.Count"};
         g_EipTagTable.g_awTagSize[0] = 2;
         g_EipTagTable.g_abTagType[1] = 3;

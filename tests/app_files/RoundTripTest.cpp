@@ -300,9 +300,10 @@ TEST_F(RoundTrip, EveryAddressAndTheLargestTablesOfEveryPairOpenAsSaved) {
         }
         if (g_bTagTable == 1) {
             CEipTagTable& tags = g_EipTagTable;
-            tags.g_arrTagCode.assign(255, "TAG999999");
+            tags.g_arrTagCode.clear();
             tags.g_arrTagName.assign(255, std::string(39, 'N'));
             for (size_t i = 0; i < 255; ++i) {
+                tags.g_arrTagCode.push_back("Z" + TagCodePlace(i));  // each tag's own place
                 tags.g_awTagSize[i] = 255;
                 tags.g_abTagType[i] = 255;
             }
@@ -330,7 +331,7 @@ TEST_F(RoundTrip, EveryAddressAndTheLargestTablesOfEveryPairOpenAsSaved) {
             if ((port == 1 ? g_bGeneralEntityCom1 : g_bGeneralEntityCom2) == 1) {
                 CGeneralEntityTables& g = g_GeneralEntity;
                 (port == 1 ? g.g_nExtSetupLen1 : g.g_nExtSetupLen2) = 200;
-                std::fill_n(port == 1 ? g.g_abExtSetup1 : g.g_abExtSetup2, 200, uint8_t(0xA5));
+                std::fill_n(port == 1 ? g.g_abExtSetup1 : g.g_abExtSetup2, 200, uint8_t(0x01));  // a value every control shows
             }
         }
         if (ui::Control* edit = CellEdit()) edit->UserKey(ui::VK_ESCAPE);

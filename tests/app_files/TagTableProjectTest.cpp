@@ -143,6 +143,10 @@ TEST_F(TagTableProject, TheCheckRefusesATagTheProjectDoesNotHave) {
 // code, is left out and named rather than shown as one tag and sent as another.
 TEST_F(TagTableProject, ATagCodeWithBlanksIsNamedAtTheOpenAndNoCellSendsIt) {
     NewProject({{"Level", 1}, {"Temp", 1}}, {"I00000001", "I00000002"});
+    // The control word on Level: switched on, it names the tag whose code is damaged below.
+    CProjectSettings& s = g_ProjectSettings;
+    s.g_strCtrlWordAddr = s.g_strCtrlWordShown = "I00000001";
+    s.g_nCtrlWordSide = s.g_bCtrlWordEnabled = 1;
     const std::string path = SaveAs("codes");
     std::string good;
     ASSERT_TRUE(platform::ReadFileBytes(path, good));
@@ -150,20 +154,42 @@ TEST_F(TagTableProject, ATagCodeWithBlanksIsNamedAtTheOpenAndNoCellSendsIt) {
     ASSERT_NE(at, std::string::npos);
     Open(path);
     EXPECT_TRUE(ui.MessageBoxes().empty()) << ui.MessageBoxes().front().text;
-    EXPECT_EQ(TagCells(), "Level Temp cw:off eb2:off");
-    for (const std::string code : {"I       1", "I\t\t\t\t\t\t\t1", "I0000001 ", " I0000001", "I00 00001"}) {
-        SCOPED_TRACE(code);
+    EXPECT_EQ(TagCells(), "Level Temp cw:Level eb2:off");
+    EXPECT_TRUE(RefusedTagCodes().empty());
+    EXPECT_TRUE(RefusedControlAddresses(true).empty());
+    // Level's code made another in the file, the file opened: the open's one message.
+    auto openWith = [&](const std::string& code) {
         std::string bytes = good;
         bytes.replace(at, 9, code);
-        ASSERT_TRUE(platform::WriteFileBytes(path, bytes));
+        EXPECT_TRUE(platform::WriteFileBytes(path, bytes));
         Open(path);
-        ASSERT_EQ(ui.MessageBoxes().size(), 1u);
-        const std::string& text = ui.MessageBoxes()[0].text;
+        EXPECT_EQ(ui.MessageBoxes().size(), 1u);
+        return ui.MessageBoxes().empty() ? std::string() : ui.MessageBoxes()[0].text;
+    };
+    for (const std::string code : {"I       1", "I\t\t\t\t\t\t\t1", "I0000001 ", " I0000001", "I00 00001"}) {
+        SCOPED_TRACE(code);
+        const std::string text = openWith(code);
         EXPECT_NE(text.find("codes that are not a tag's code: \"" + code + "\" (tag Level)"), std::string::npos) << text;
         EXPECT_NE(text.find("left out of block 1;"), std::string::npos) << text;
         ASSERT_NE(g_pNewBlockExView, nullptr);
-        EXPECT_EQ(TagCells(), "-(refused) Temp cw:off eb2:off");
+        EXPECT_NE(text.find("the control word (\"I00000001\" on Com2), switched on, with an address that is not valid"),
+                  std::string::npos) << text;
+        EXPECT_EQ(TagCells(), "-(refused) Temp cw:- eb2:off");
         EXPECT_EQ(PlcList(), (StringArray{"Temp"}));
+        // Download refuses the code no cell can name, and the control word on it.
+        EXPECT_EQ(RefusedTagCodes(), (std::vector<std::string>{"\"" + code + "\" (tag Level)"}));
+        EXPECT_EQ(RefusedControlAddresses(true), (std::vector<std::string>{"the control word (\"I00000001\" on Com2)"}));
+    }
+    // Level saved with Temp's code, or with a code of another place than the table gives it:
+    // named at the open and refused at Download, though every cell reads.
+    for (const std::string code : {"I00000002", "I00000003", "I00000101", "IA0000001"}) {
+        SCOPED_TRACE(code);
+        const std::string text = openWith(code);
+        EXPECT_NE(text.find("codes that are another tag's too, or not the code the table gives their tag: \"" + code +
+                            "\" (tag Level)"),
+                  std::string::npos) << text;
+        EXPECT_NE(text.find("refused at Download"), std::string::npos) << text;
+        EXPECT_EQ(RefusedTagCodes().front(), "\"" + code + "\" (tag Level)");
     }
 }
 

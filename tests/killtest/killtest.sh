@@ -4,7 +4,8 @@
 # moved after each save, and the saving program is killed with SIGKILL: in odd trials at a
 # random step that changes the disk (inside the writes, flushes and renames), in even trials
 # at a random moment. After every kill a fresh program opens the project and must find the
-# three files exactly of one version and products.inf whole with a well-formed recent list.
+# three files exactly of one version and products.inf whole with a well-formed recent list,
+# and open the project without a word (both versions are sound projects: a message is damage).
 # Then a save made to fail at its last rename (a folder in _IDB2.hex's place) is killed at
 # each step that changes the disk while it puts its files back, and checked the same way.
 #

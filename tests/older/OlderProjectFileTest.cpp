@@ -9,6 +9,7 @@
 #include "HeadlessUi.h"
 #include "TestSupport.h"
 #include "projectfiles/OlderProjectFile.h"
+#include "projectfiles/OlderProjectReader.h"
 #include "model/ProjectSettings.h"
 #include "model/RunTimeState.h"
 #include "plc/PlcRegisterTables.h"
@@ -178,22 +179,41 @@ TEST_F(OlderFileTest, WriterRefusesCellsTheFileWouldCutAndSurvivesAFailedWrite) 
     EXPECT_EQ(WriteOlderProjectFile(dir.Path() + "cut.prj", rows), -1);
     EXPECT_EQ(g_bBlockListEdited, 1);
 
+    // The product's files usable (a save names those that are not before it writes).
+    testsupport::SampleTree tree;
+    const std::string folder = platform::GetProgramFolder(), name = g_szProductName;
+    platform::SetProgramFolder(tree.Path());
+    g_szProductName = "QVX-00";
     ui.AnswerMessageBox(ui::IDOK);  // the folder does not exist: the reason, and the program goes on
     EXPECT_EQ(WriteOlderProjectFile(dir.Path() + "missing/x.prj", Rows()), -1);
     EXPECT_EQ(g_bBlockListEdited, 1);
     ASSERT_EQ(ui.MessageBoxes().size(), 2u);
     EXPECT_NE(ui.MessageBoxes()[1].text.find("Unable to save the project"), std::string::npos);
+    g_szProductName = name;
+    platform::SetProgramFolder(folder);
 }
+
+// A sample tree as the program folder with QVX-00 the product, for the length of a test.
+struct Qvx00Tree {
+    testsupport::SampleTree tree;
+    testsupport::HeadlessUi ui;
+    const std::string folder = platform::GetProgramFolder(), name = g_szProductName;
+    Qvx00Tree() {
+        platform::SetProgramFolder(tree.Path());
+        g_szProductName = "QVX-00";
+    }
+    ~Qvx00Tree() {
+        g_szProductName = name;
+        platform::SetProgramFolder(folder);
+    }
+};
 
 // A product list that cannot be read gives the file no product record: the save names it
 // and writes nothing.
 TEST_F(OlderFileTest, WriterRefusesAProductListThatCannotBeRead) {
-    testsupport::SampleTree tree;
-    testsupport::HeadlessUi ui;
-    const std::string folder = platform::GetProgramFolder();
-    platform::SetProgramFolder(tree.Path());
-    const std::string name = g_szProductName;
-    g_szProductName = "QVX-00";
+    Qvx00Tree older;
+    testsupport::SampleTree& tree = older.tree;
+    testsupport::HeadlessUi& ui = older.ui;
     const std::string inf = tree.Path() + "Products/products.inf";
     std::remove(inf.c_str());
     ::mkdir(inf.c_str(), 0755);
@@ -203,8 +223,37 @@ TEST_F(OlderFileTest, WriterRefusesAProductListThatCannotBeRead) {
     EXPECT_EQ(WriteOlderProjectFile(path, Rows()), -1);
     EXPECT_FALSE(platform::FileExists(path));
     EXPECT_EQ(ui.MessageBoxes().size(), 1u);
-    g_szProductName = name;
-    platform::SetProgramFolder(folder);
+}
+
+// The older layout is judged by the product's format number: a data.inf without a usable
+// one is named, at the open (not taken for a project of another version) and at the save
+// (what is saved would not open again).
+TEST_F(OlderFileTest, AFormatNumberDataInfDoesNotGiveIsNamed) {
+    Qvx00Tree older;
+    testsupport::SampleTree& tree = older.tree;
+    testsupport::HeadlessUi& ui = older.ui;
+    const std::string path = tree.Path() + "QVX-00/Projects/format.prj";
+    ASSERT_EQ(WriteOlderProjectFile(path, Rows()), 0);
+    const std::string data = tree.Read("QVX-00/Data/data.inf");
+    const std::string inf = tree.Path() + "QVX-00/Data/data.inf";
+    for (const auto& [to, said] : {std::pair<std::string, std::string>{"Other=2", "[ProjectFile] has no \"ProjectVersion\"."},
+                                   {"ProjectVersion=two", "[ProjectFile] \"ProjectVersion\" is \"two\", not a format number (1 to 127)."}}) {
+        SCOPED_TRACE(to);
+        std::string damaged = data;
+        damaged.replace(damaged.find("ProjectVersion=2"), 16, to);
+        tree.Write("QVX-00/Data/data.inf", damaged);
+        ui.ClearRecords();
+        EXPECT_EQ(OpenOlderProject(path, ProjectOpenHooks()), ProjectOpenResult::NotOpened);
+        ASSERT_EQ(ui.MessageBoxes().size(), 1u);
+        EXPECT_EQ(ui.MessageBoxes()[0].text,
+                  "The file \"" + inf + "\" is damaged: " + said + " The project \"" + path + "\" is not opened.");
+        ui.ClearRecords();
+        const std::string other = tree.Path() + "QVX-00/Projects/other.prj";
+        EXPECT_EQ(WriteOlderProjectFile(other, Rows()), -1);
+        EXPECT_FALSE(platform::FileExists(other));
+        ASSERT_EQ(ui.MessageBoxes().size(), 1u);
+        EXPECT_EQ(ui.MessageBoxes()[0].text.find("The file \"" + inf + "\" is damaged: " + said), 0u);
+    }
 }
 
 }  // namespace

@@ -480,6 +480,11 @@ TEST_F(PortSettings, PageCountAddsAndRemovesPortPages) {
 }
 
 TEST_F(PortSettings, GeneralPageRunsTheTransferDialogAndSavesTheProject) {
+    // The save writes the product record from the product's files: a tree that has them.
+    testsupport::SampleTree tree;
+    const std::string folder = platform::GetProgramFolder(), product = g_szProductName;
+    platform::SetProgramFolder(tree.Path());
+    g_szProductName = "Zava Dorazuduvoz";
     int communications = 0;
     g_PlcSheetServices.communication = [&] { ++communications; };
     const unsigned device = g_nDeviceId, deviceAlt = g_nDeviceIdAlt;
@@ -507,6 +512,8 @@ TEST_F(PortSettings, GeneralPageRunsTheTransferDialogAndSavesTheProject) {
     g_bBlockExUntitled = g_bBlockExSaved = 0;
     g_bProjectOpen = 0;
     g_bNoBlockView = 1;
+    g_szProductName = product;
+    platform::SetProgramFolder(folder);
 }
 
 TEST_F(PortSettings, WiringFillsTheEntryPoints) {

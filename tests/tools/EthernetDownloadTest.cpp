@@ -209,6 +209,27 @@ TEST_F(EthernetDownloadTest, AMissingDriverStopsBeforeTheProject) {
     EXPECT_EQ(unit.Files().size(), 2u);
 }
 
+// An empty firmware or driver file is named and not sent: the download stops there.
+TEST_F(EthernetDownloadTest, AnEmptyFirmwareOrDriverFileIsNamedAndNotSent) {
+    const std::string firmware = tree.Write("QVX-ENET/Firmware/FW0410.abs", "");
+    EXPECT_EQ(Download([&] {
+                  ui.AnswerMessageBox(ui::IDOK, "The file \"" + firmware + "\" is empty: it is not sent to the unit.");
+              }),
+              kEthFirmwareFailed);
+    EXPECT_EQ(unit.Connections(), 0);
+    tree.Write("QVX-ENET/Firmware/FW0410.abs", std::string(10, 'F'));
+    const std::string plc2 = tree.Write("QVX-ENET/Plc/10200_004.inf",
+                                        "[Plc Info]\r\nPlc Name=Test\r\nCom2PlcFilename=EMPTY2.ABS\r\n");
+    g_PlcRegisterTables.g_strPlc2Inf = plc2;
+    const std::string driver = tree.Write("QVX-ENET/Drivers/EMPTY2.ABS", "");
+    ui.ClearRecords();
+    EXPECT_EQ(Download([&] {
+                  ui.AnswerMessageBox(ui::IDOK, "The file \"" + driver + "\" is empty: it is not sent to the unit.");
+              }),
+              kEthCom2Failed);
+    EXPECT_EQ(unit.Files().size(), 2u);
+}
+
 TEST_F(EthernetDownloadTest, TwoFirmwareFilesAskWhichAndACancelledChoiceSendsNothing) {
     tree.Write("QVX-ENET/Firmware/FW0411.abs", std::string(10, 'F'));
     EXPECT_EQ(Download([&] { ui.AnswerFileDialog(""); }), kEthFirmwareFailed);

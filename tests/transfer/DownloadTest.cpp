@@ -89,6 +89,16 @@ TEST_F(DownloadTest, FirmwareChoiceCancelledOrMissingSendsNothing) {
     EXPECT_EQ(tasks->DownloadFirmware(), kNoFirmwareChosen);
     EXPECT_TRUE(rec.messages.empty());  // the dialog says nothing was sent, and why
 
+    // The product's one firmware file empty: named, the port closed, nothing sent.
+    rec.messages.clear();
+    std::remove((tree.Path() + "QVX-S7/Firmware/FW0330.abs").c_str());
+    const std::string firmware = tree.Path() + "QVX-S7/Firmware/FW0340.abs";
+    ASSERT_TRUE(platform::WriteFileBytes(firmware, ""));
+    EXPECT_EQ(tasks->DownloadFirmware(), -1);
+    EXPECT_EQ(rec.Texts(), std::vector<std::string>{"The file \"" + firmware + "\" is empty: it is not sent to the unit."});
+    EXPECT_FALSE(port.IsOpen());
+    rec.messages.clear();
+
     // A product folder without firmware: 60023, the port is closed.
     platform::WriteFileBytes(platform::ResolvePath(tree.Path() + "QVX-S7/Firmware/FW0330.abs"), "");
     std::remove((tree.Path() + "QVX-S7/Firmware/FW0330.abs").c_str());
@@ -134,9 +144,20 @@ TEST_F(DownloadTest, DriverFailuresEndTheTaskWithTheirMessages) {
     EXPECT_TRUE(sim.Streams().empty());
     EXPECT_EQ(rec.lines.back(), (LineMark{kLineStep, LineState::Failed, 0}));
 
-    // The driver file named by the PLC file is missing: 60024, the port is closed.
+    // The driver file named by the PLC file is there but empty: named, not sent.
     rec.messages.clear();
     Unit([](auto& b) { b.endAnswer = 0x03; });
+    sim.ClearLog();
+    const std::string driver = tree.Path() + "QVX-S7/Drivers/DF1FD1.ABS";
+    ASSERT_TRUE(platform::WriteFileBytes(driver, ""));
+    EXPECT_EQ(tasks->DownloadCom1Driver(), -1);
+    EXPECT_EQ(rec.Texts(), std::vector<std::string>{"The file \"" + driver + "\" is empty: it is not sent to the unit."});
+    EXPECT_FALSE(port.IsOpen());
+    Settle();
+    EXPECT_TRUE(sim.Streams().empty());
+
+    // The driver file named by the PLC file is missing: 60024, the port is closed.
+    rec.messages.clear();
     std::remove((tree.Path() + "QVX-S7/Drivers/DF1FD1.ABS").c_str());
     EXPECT_EQ(tasks->DownloadCom1Driver(), -1);
     EXPECT_EQ(rec.Texts(), std::vector<std::string>{kMsgDriverFile});

@@ -311,6 +311,25 @@ TEST_F(OlderFixture, EachFailureEndsWithItsMessageAndAFailedResult) {
     EXPECT_TRUE(rec.messages.empty());
 }
 
+// An empty firmware or driver file of an older product is named and not sent.
+TEST_F(OlderFixture, AnEmptyFirmwareOrDriverFileIsNamedAndNotSent) {
+    Use(kQvx00);
+    const std::string firmware = tree.Path() + "QVX-00/Firmware/FW0210.abs";
+    ASSERT_TRUE(platform::WriteFileBytes(firmware, ""));
+    EXPECT_EQ(transfer->DownloadFirmware(), -1);
+    EXPECT_EQ(rec.Texts(), std::vector<std::string>{"The file \"" + firmware + "\" is empty: it is not sent to the unit."});
+    const std::string name =
+        platform::GetPrivateProfileString("Plc Info", "Com1PlcFilename", "", 80, g_PlcRegisterTables.g_strPlc1Inf);
+    ASSERT_FALSE(name.empty());
+    const std::string driver = tree.Path() + "QVX-00/Drivers/" + name;
+    ASSERT_TRUE(platform::WriteFileBytes(driver, ""));
+    rec.messages.clear();
+    EXPECT_EQ(transfer->DownloadCom1Driver(), -1);
+    EXPECT_EQ(rec.Texts(), std::vector<std::string>{"The file \"" + driver + "\" is empty: it is not sent to the unit."});
+    Settle();
+    EXPECT_TRUE(sim.Streams().empty());
+}
+
 // A unit that answers 200 ms late fails its download; what it said too late spoils nothing
 // of the next download on the same line.
 TEST_F(OlderFixture, AnAnswerTooLateFailsItsDownloadButNotTheNextOne) {

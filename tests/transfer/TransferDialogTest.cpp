@@ -237,19 +237,28 @@ TEST_F(TransferDialogTest, NothingTickedOrNoUsableBlockSizeIsRefusedBeforeTheUni
         EXPECT_EQ(ui.MessageBoxes()[1].text, kMsgInvalidSelection);
         EXPECT_EQ(ui.MessageBoxes()[1].flags, ui::MB_OK | ui::MB_ICONSTOP);
     }
+    // Every task ticked, Download: the message that ends it.
+    auto refusal = [&] {
+        ui.ClearRecords();
+        CTransferTasksDlg dlg;
+        ui.ExpectModal(IDD_TRANSFER_TASKS, [](ui::Dialog& d) {
+            d.UserClickButton(IDC_SELECT_ALL);
+            d.UserClickButton(IDC_DOWNLOAD);
+            d.UserClickButton(ui::IDCANCEL);
+        });
+        ui.AnswerMessageBox(ui::IDOK, "Data will be overwritten.");
+        dlg.DoModal();
+        EXPECT_EQ(ui.MessageBoxes().size(), 2u);
+        return ui.MessageBoxes().size() == 2 ? ui.MessageBoxes()[1].text : std::string();
+    };
     // A product whose block size is missing from the product list.
     platform::WritePrivateProfileString("ProductList", "Product2DSize", "0", deffiles::ProductsInf());
-    ui.ClearRecords();
-    CTransferTasksDlg dlg;
-    ui.ExpectModal(IDD_TRANSFER_TASKS, [](ui::Dialog& d) {
-        d.UserClickButton(IDC_SELECT_ALL);
-        d.UserClickButton(IDC_DOWNLOAD);
-        d.UserClickButton(ui::IDCANCEL);
-    });
-    ui.AnswerMessageBox(ui::IDOK, "Data will be overwritten.");
-    dlg.DoModal();
-    ASSERT_EQ(ui.MessageBoxes().size(), 2u);
-    EXPECT_EQ(ui.MessageBoxes()[1].text, InvalidBlockSizeMessage(0, 600));
+    EXPECT_EQ(refusal(), InvalidBlockSizeMessage(0, 600));
+    // No product list at all: it is named, not taken for a block size of 0.
+    const std::string list = platform::ResolvePath(deffiles::ProductsInf());
+    ASSERT_EQ(std::remove(list.c_str()), 0);
+    EXPECT_EQ(refusal(), "The file \"" + list + "\" is not there: the products' entries cannot be read. "
+                         "Nothing was sent to the unit.");
     Settle();
     EXPECT_TRUE(sim.Received().empty());
 }
@@ -262,10 +271,14 @@ TEST_F(TransferDialogTest, ABlockInErrorSendsNothingAfterTheVersionQuery) {
         bool blockInError;
         int recipes, registers;  // the port of a recipe row and of a register row refused, or 0
         const char* message;     // nullptr: the block message
+        std::string control = "", errorBit = "";  // a control word and COM1 error bit switched on, or none
     } cases[] = {
         {true, 0, 0, nullptr},
         {false, 2, 0, "The project is not sent: the address of recipe row 1 (\"H00;5\" on Com2) is not valid"},
         {false, 0, 1, "The project is not sent: the address of default communication register 1 of COM1 (\" N7:0\") is not valid"},
+        {false, 0, 0, "The project is not sent: the control word (\"Z0017\" on Com1) would not reach the unit", "Z0017"},
+        {false, 0, 0, "The project is not sent: the control word (\"h0017\" on Com1) would not reach the unit", "h0017"},
+        {false, 0, 0, "The project is not sent: the error bit of COM1 (\" H0017\" on Com1) would not reach", "", " H0017"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message ? c.message : "block");
@@ -284,6 +297,12 @@ TEST_F(TransferDialogTest, ABlockInErrorSendsNothingAfterTheVersionQuery) {
             g_DefCommRegs.g_arrAttachRegStation1 = {"4"};
             g_DefCommRegs.g_arrAttachRegAddr1 = {" N7:0"};
         }
+        CProjectSettings& settings = g_ProjectSettings;
+        settings.g_bCtrlWordEnabled = !c.control.empty();
+        settings.g_nCtrlWordSide = 0;
+        settings.g_strCtrlWordAddr = c.control;
+        settings.g_bErrBit1Enabled = !c.errorBit.empty();
+        settings.g_strErrBitAddr1 = c.errorBit;
         sim.ClearLog();
         ui.ClearRecords();
         CTransferTasksDlg dlg;
@@ -303,6 +322,7 @@ TEST_F(TransferDialogTest, ABlockInErrorSendsNothingAfterTheVersionQuery) {
         EXPECT_EQ(g_nDownloadResult, -1);
     }
     g_bRecipesCom2 = g_bAttachRegCom1 = 0;
+    g_ProjectSettings.g_bCtrlWordEnabled = g_ProjectSettings.g_bErrBit1Enabled = 0;
     ClearRecipeTables();
     ResetDefCommRegisters();
 }

@@ -93,26 +93,26 @@ std::string Read(const std::string& path) {
     return bytes;
 }
 
-IdbPaneRow Row(const std::string& node, const std::string& start, const std::string& words) {
-    return {"", node, start, "Word", words, "1", "0", "No", "0"};
-}
-
 // Everything the two versions hold differs: the project text and the recipes in the
-// .prj, and the rows of both internal-database files.
+// .prj, and the Fail Values of the rows of both internal-database files. The project stays
+// sound: the recipe row names a register of its port (Input Register 1 or 2 of Modbus RTU
+// Master on COM1), and the internal-database rows are those the block derives, so that the
+// check's open has nothing to say.
 void ApplyVersion(CMainFrame& frame, int v) {
     g_ProjectSettings.g_strProjTitle = v ? "Version B" : "Version A";
     g_RecipeTables.g_arrRecipeAddr = {v ? "R2" : "R1"};
+    g_RecipeTables.g_abRecipePort[0] = 1;
     g_RecipeTables.g_awRecipeValue[0] = v ? 2222 : 1111;
-    auto* p1 = dynamic_cast<IdbPane*>(frame.GetSplitter().GetPane(1, 1));
-    auto* p2 = dynamic_cast<IdbPane*>(frame.GetSplitter().GetPane(2, 1));
-    if (!p1 || !p2) {
-        std::cerr << "no internal-database panes\n";
-        std::exit(2);
+    for (int port = 1; port <= 2; ++port) {
+        auto* pane = dynamic_cast<IdbPane*>(frame.GetSplitter().GetPane(port, 1));
+        if (!pane) {
+            std::cerr << "no internal-database panes\n";
+            std::exit(2);
+        }
+        std::vector<IdbPaneRow> rows = pane->GetRows();
+        for (IdbPaneRow& row : rows) row[8] = v ? "2222" : "1111";  // the Fail Value
+        pane->SetRows(rows);
     }
-    p1->SetRows(v ? std::vector<IdbPaneRow>{Row("2", "40010", "7"), Row("3", "40020", "8")}
-                  : std::vector<IdbPaneRow>{Row("1", "40001", "4")});
-    p2->SetRows(v ? std::vector<IdbPaneRow>{Row("5", "N007:100", "9")}
-                  : std::vector<IdbPaneRow>{Row("4", "N007:001", "2"), Row("6", "N007:200", "3")});
     g_bIdb1Edited = g_bIdb2Edited = 1;
     g_bProjectModified = 1;
 }
@@ -144,8 +144,13 @@ std::string WithoutRecentList(const std::string& text) {
 
 int Check() {
     auto frame = OpenFrame();
+    auto& backend = static_cast<ui::HeadlessBackend&>(ui::GetBackend());
+    const size_t before = backend.MessageBoxes().size();
     frame->LoadProjectFile(ProjectPath());
     std::vector<std::string> losses;
+    // The project is sound in either version: an open that has something to say found damage.
+    for (size_t i = before; i < backend.MessageBoxes().size(); ++i)
+        losses.push_back("the open said: " + backend.MessageBoxes()[i].text);
     const std::string title = g_ProjectSettings.g_strProjTitle;
     const int v = title == "Version A" ? 0 : title == "Version B" ? 1 : -1;
     if (v < 0) losses.push_back("the .prj holds neither version (title \"" + title + "\")");
