@@ -6,6 +6,7 @@
 
 #include "app/InputViews.h"
 #include "app/VersionMismatchDlg.h"
+#include "compiler/TableRows.h"
 #include "compiler/UploadDecode.h"
 #include "projectfiles/ProjectFileReader.h"
 #include "projectfiles/ProjectFileWriter.h"
@@ -1192,6 +1193,8 @@ void CMainFrame::LoadProjectFile(std::string path) {
     m_wndProjectToolBar->ShowWindow(true);
     SetWindowText(g_szPrjFileTitle + " - Quorvex - " + g_szProductNameCopy);
     if (m_services.loadIdbImages) m_services.loadIdbImages();
+    // The default registers may now be those the blocks derive: their rows judged again.
+    unreadable.tableRows = RefusedTableRows();
     RecalcLayout();
     BlockListShown();
     g_bProjectModified = 0;

@@ -158,13 +158,11 @@ int LoadProjectIdbImages(const BlockRows& blocks) {
     const std::vector<IdbPaneRow> derived[2] = {g_IdbPaneRows[0], g_IdbPaneRows[1]};
 
     std::string named;
-    bool portNamed[2] = {false, false};
     for (int port = 1; port <= 2; ++port) {
         std::vector<IdbPaneRow>& rows = g_IdbPaneRows[port - 1];
         const std::vector<IdbPaneRow>& from = derived[port - 1];
         const std::string path = platform::ResolvePath(ProjectIdbPath(g_strPrjFileLastIo, port));
         auto replace = [&] {
-            portNamed[port - 1] = true;
             if (port == 1) g_bIdb1Edited = 1;
             else g_bIdb2Edited = 1;
         };
@@ -241,10 +239,9 @@ int LoadProjectIdbImages(const BlockRows& blocks) {
         const bool listed = (port == 1 ? g_bAttachRegCom1 : g_bAttachRegCom2) == 1 && plcSwitch[port - 1] == 1 &&
                             !(port == 2 && g_bCom2IsCAN == 1);
         const auto held = RegisterList(registers, port), derivedList = RegisterList(derivedRegisters, port);
-        // Judged where the port's rows were named (the blocks in the file are not those its
-        // rows and lists were derived from) and the file lists stations: a list never derived
-        // (saved before the first derivation, taken from a unit) is left as it is.
-        if (!listed || !portNamed[port - 1] || held.empty() || held == derivedList) continue;
+        // Judged where the file lists stations and the blocks derive some: a list no block
+        // derives (saved before the port had a block) is left as it is.
+        if (!listed || held.empty() || derivedList.empty() || held == derivedList) continue;
         tables += platform::Format("\nThe default communication registers of COM%d hold ", port) +
                   RegisterListText(registers, port) + " where the blocks derive " +
                   RegisterListText(derivedRegisters, port) + ".";
@@ -253,7 +250,7 @@ int LoadProjectIdbImages(const BlockRows& blocks) {
     const CEthNodeTable derivedNodes = g_EthNodeTable;
     g_EthNodeTable = nodes;
     if (g_bEthernetSetting == 1 && plcSwitch[1] == 1 && g_bCom2IsCAN != 1 &&
-        portNamed[1] && !nodes.g_arrNodeAddress.empty() &&
+        !nodes.g_arrNodeAddress.empty() && !derivedNodes.g_arrNodeAddress.empty() &&
         NodeNumbers(nodes) != NodeNumbers(derivedNodes)) {
         tables += "\nThe Ethernet node table lists the nodes " + NodeListText(nodes) + " where the blocks derive " +
                   NodeListText(derivedNodes) + ".";

@@ -312,8 +312,8 @@ protected:
         g_RecipeTables.g_arrRecipeAddr = {"D0", "M5"};
         g_RecipeTables.g_abRecipePort[1] = 2;
         g_RecipeTables.g_awRecipeValue[0] = 1234;
-        g_DefCommRegs.g_arrAttachRegStation1 = {"4"};
-        g_DefCommRegs.g_arrAttachRegAddr1 = {"H100"};
+        g_DefCommRegs.g_arrAttachRegStation1 = {"1"};  // what the first block derives, once filled
+        g_DefCommRegs.g_arrAttachRegAddr1 = {"H0001"};
         g_DefCommRegs.g_arrAttachRegWords1 = {"3"};
         g_GeneralEntity.g_nExtSetupLen1 = 2;
         g_GeneralEntity.g_abExtSetup1[0] = 7;
@@ -346,7 +346,7 @@ TEST_F(Files, ASavedProjectOpensAsItWasSaved) {
     EXPECT_EQ(s.g_strProjPath, path);
     EXPECT_EQ(g_RecipeTables.g_arrRecipeAddr, (StringArray{"D0", "M5"}));
     EXPECT_EQ(g_RecipeTables.g_awRecipeValue[0], 1234);
-    EXPECT_EQ(g_DefCommRegs.g_arrAttachRegAddr1, (StringArray{"H100"}));
+    EXPECT_EQ(g_DefCommRegs.g_arrAttachRegAddr1, (StringArray{"H0001"}));
     EXPECT_EQ(g_DefCommRegs.g_arrAttachRegWords1[0], "3");
     EXPECT_EQ(g_GeneralEntity.g_abExtSetup1[0], 7);
     ASSERT_NE(g_pNewBlockExView, nullptr);
@@ -652,6 +652,7 @@ TEST_F(Files, EveryCountOneOffIsNamedAndTheFileNotOpened) {
         std::vector<std::string> said;
         for (const auto& box : ui.MessageBoxes())
             if (!((c.opening || c.check) && (box.text.rfind("The internal database of this project", 0) == 0 ||
+                                              box.text.rfind("The project file's tables", 0) == 0 ||
                                               box.text.rfind("The blocks give COM", 0) == 0)))
                 said.push_back(box.text);
         ASSERT_EQ(said.size(), c.opening ? 1u : 0u) << (said.empty() ? "" : said[0]);
@@ -673,16 +674,17 @@ TEST_F(Files, EveryCountOneOffIsNamedAndTheFileNotOpened) {
 
     // Recipe and default-register fields changed: a row that opens without a word is sent
     // as the table shows it (its port, and the key of its address as its port's registers
-    // read it); any other is named at the open with its text and table, kept as the file
-    // holds it, and refused at Download.
-    g_DefCommRegs.g_arrAttachRegStation1 = {"4"};
-    g_DefCommRegs.g_arrAttachRegAddr1 = {"H100"};
+    // read it); any other is named at the open with its text and table. A recipe row is kept
+    // as the file holds it and refused at Download; a default register is one the blocks
+    // derive (station 1, H0001), so the list the blocks derive is shown and sent.
+    g_DefCommRegs.g_arrAttachRegStation1 = {"1"};
+    g_DefCommRegs.g_arrAttachRegAddr1 = {"H0001"};
     g_DefCommRegs.g_arrAttachRegWords1 = {"3"};
     ASSERT_TRUE(frame->Services().saveProject(true, tree.Path() + "QVX-S7/Projects/regs.prj"));
     const std::string regs = tree.Read("QVX-S7/Projects/regs.prj");
-    const size_t recipe = 1306, reg = regs.find("H100");  // the recipe row's port, the register's address
+    const size_t recipe = 1306, reg = regs.rfind("H0001");  // the recipe row's port, the register's address
     ASSERT_EQ(regs.substr(recipe, 6), Bytes({1, 0, 0, 2, 'R', '1'}));
-    ASSERT_NE(reg, std::string::npos);
+    ASSERT_GT(reg, recipe);
     const struct {
         size_t at;
         std::string field;
@@ -698,23 +700,38 @@ TEST_F(Files, EveryCountOneOffIsNamedAndTheFileNotOpened) {
         {recipe + 4, "R0", "recipe row 1 (\"R0\" on Com1)"},  // below the register's range
         {recipe + 4, "H5", nullptr},
         {recipe + 4, "C7", nullptr},
-        {reg, "H1 0", "default communication register 1 of COM1 (\"H1 0\")"},
-        {reg, " H10", "default communication register 1 of COM1 (\" H10\")"},
-        {reg, "N7;2", "default communication register 1 of COM1 (\"N7;2\")"},
-        {reg, "H1_2", "default communication register 1 of COM1 (\"H1_2\")"},
-        {reg, "HFFF", "default communication register 1 of COM1 (\"HFFF\")"},
-        {reg, "H10 ", nullptr},  // the fill after a value is no part of it
-        {reg, "R250", nullptr},
+        {reg, "H0 01", "station 1 H0 01 where the blocks derive station 1 H0001"},
+        {reg, " H001", "station 1 H001 where the blocks derive station 1 H0001"},
+        {reg, "N7;21", "station 1 N7;21 where the blocks derive station 1 H0001"},
+        {reg, "H0_01", "station 1 H0_01 where the blocks derive station 1 H0001"},
+        {reg, "HFFFF", "station 1 HFFFF where the blocks derive station 1 H0001"},
+        {reg, "R0001", "station 1 R0001 where the blocks derive station 1 H0001"},
+        {reg - 2, "\x04", "station 4 H0001 where the blocks derive station 1 H0001"},
+        {reg, "H0001 ", nullptr},  // the fill after a value is no part of it
+        {reg, "H001 ", nullptr},   // the same register, one zero less
     };
     const CPlcRegisterTables& t = g_PlcRegisterTables;
     for (const auto& c : tables) {
         SCOPED_TRACE(std::to_string(c.at) + " \"" + c.field + "\"");
-        bytes = c.at == reg ? regs : good;
+        const bool isReg = c.at >= reg - 2;
+        bytes = isReg ? regs : good;
         bytes.replace(c.at, c.field.size(), c.field);
         ui.ClearRecords();
         frame->LoadProjectFile(WriteCopy("counts", bytes, "kill"));
         EXPECT_EQ(g_ProjectSettings.g_strProjTitle, "Version A");
         ASSERT_EQ(ui.MessageBoxes().size(), c.opening ? 1u : 0u) << ui.MessageBoxes().front().text;
+        if (c.opening && isReg) {
+            EXPECT_NE(ui.MessageBoxes()[0].text.find("The default communication registers of COM1 hold " +
+                                                      std::string(c.opening)),
+                      std::string::npos)
+                << ui.MessageBoxes()[0].text;
+            EXPECT_TRUE(RefusedTableRows().empty());
+            EXPECT_EQ(g_DefCommRegs.g_arrAttachRegAddr1, StringArray{"H0001"});
+            std::string key = t.ParseAddressCom1("H0001").substr(0, 9);
+            key.append(9 - key.size(), '*');
+            EXPECT_NE(BuildFeatureBlocks().find(std::string(1, '\x01') + key), std::string::npos) << key;
+            continue;
+        }
         if (c.opening) {
             EXPECT_NE(ui.MessageBoxes()[0].text.find(c.opening), std::string::npos) << ui.MessageBoxes()[0].text;
             EXPECT_NE(ui.MessageBoxes()[0].text.find("refused at Download"), std::string::npos);
@@ -724,11 +741,11 @@ TEST_F(Files, EveryCountOneOffIsNamedAndTheFileNotOpened) {
         EXPECT_TRUE(RefusedTableRows().empty());
         // What the unit gets: the port shown and the key of the address shown.
         const std::string image = BuildFeatureBlocks();
-        const std::string shown = platform::TrimRight(c.at == reg ? g_DefCommRegs.g_arrAttachRegAddr1[0]
-                                                                  : g_RecipeTables.g_arrRecipeAddr[0]);
+        const std::string shown = platform::TrimRight(isReg ? g_DefCommRegs.g_arrAttachRegAddr1[0]
+                                                            : g_RecipeTables.g_arrRecipeAddr[0]);
         std::string key = t.ParseAddressCom1(shown).substr(0, 9);
         key.append(9 - key.size(), '*');
-        EXPECT_NE(image.find(c.at == reg ? std::string(1, '\x04') + key : std::string("\x01\x00\x00", 3) + key),
+        EXPECT_NE(image.find(isReg ? std::string(1, '\x01') + key : std::string("\x01\x00\x00", 3) + key),
                   std::string::npos) << key;
     }
 
@@ -765,12 +782,17 @@ TEST_F(Files, EveryCountOneOffIsNamedAndTheFileNotOpened) {
         bytes = control;
         bytes.replace(c.at, c.field.size(), c.field);
         ui.ClearRecords();
-        frame->LoadProjectFile(WriteCopy("counts", bytes));
-        ASSERT_EQ(ui.MessageBoxes().size(), c.opening ? 1u : 0u) << ui.MessageBoxes().front().text;
+        frame->LoadProjectFile(WriteCopy("counts", bytes, "control"));
+        // A control word no register holds no longer covers its rows of the internal
+        // database: the open may say that as well.
+        std::vector<std::string> said;
+        for (const auto& box : ui.MessageBoxes())
+            if (!(c.opening && box.text.rfind("The internal database of this project", 0) == 0)) said.push_back(box.text);
+        ASSERT_EQ(said.size(), c.opening ? 1u : 0u) << said.front();
         EXPECT_EQ(RefusedControlAddresses(true).empty(), c.opening == nullptr);
         if (!c.opening) continue;
-        EXPECT_NE(ui.MessageBoxes()[0].text.find(c.opening), std::string::npos) << ui.MessageBoxes()[0].text;
-        EXPECT_NE(ui.MessageBoxes()[0].text.find("refused at Download"), std::string::npos);
+        EXPECT_NE(said[0].find(c.opening), std::string::npos) << said[0];
+        EXPECT_NE(said[0].find("refused at Download"), std::string::npos);
     }
 
     // A general-settings byte whose control shows only some values (Write Function, a pair of
@@ -799,7 +821,7 @@ TEST_F(Files, EveryCountOneOffIsNamedAndTheFileNotOpened) {
         bytes = good;
         bytes[c.at] = static_cast<char>(c.byte);
         ui.ClearRecords();
-        frame->LoadProjectFile(WriteCopy("counts", bytes));
+        frame->LoadProjectFile(WriteCopy("counts", bytes, "kill"));
         EXPECT_EQ(g_ProjectSettings.g_strProjTitle, "Version A");
         ASSERT_EQ(ui.MessageBoxes().size(), c.opening ? 1u : 0u) << ui.MessageBoxes().front().text;
         if (c.opening) EXPECT_NE(ui.MessageBoxes()[0].text.find(c.opening), std::string::npos) << ui.MessageBoxes()[0].text;

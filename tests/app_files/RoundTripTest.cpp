@@ -292,11 +292,11 @@ TEST_F(RoundTrip, EveryAddressAndTheLargestTablesOfEveryPairOpenAsSaved) {
             }
         }
         // The feature tables the pair offers, at their largest.
+        // The nodes and stations are those the blocks derive; their settings at their largest.
         if (g_bEthernetSetting == 1) {
             CEthNodeTable& nodes = g_EthNodeTable;
-            nodes.g_arrNodeAddress.assign(kMaxEthNodes, "255");
-            nodes.g_arrNodePort.assign(kMaxEthNodes, "65535");
-            nodes.g_arrNodeIp.assign(kMaxEthNodes, "255.255.255.255");
+            nodes.g_arrNodePort.assign(nodes.g_arrNodeAddress.size(), "65535");
+            nodes.g_arrNodeIp.assign(nodes.g_arrNodeAddress.size(), "255.255.255.255");
         }
         if (g_bTagTable == 1) {
             CEipTagTable& tags = g_EipTagTable;
@@ -324,9 +324,8 @@ TEST_F(RoundTrip, EveryAddressAndTheLargestTablesOfEveryPairOpenAsSaved) {
         for (int port = 1; port <= 2; ++port) {
             CDefCommRegTables& regs = g_DefCommRegs;
             if ((port == 1 ? g_bAttachRegCom1 : g_bAttachRegCom2) == 1 && !longest[port - 1].empty()) {
-                (port == 1 ? regs.g_arrAttachRegStation1 : regs.g_arrAttachRegStation2).assign(200, "255");
-                (port == 1 ? regs.g_arrAttachRegAddr1 : regs.g_arrAttachRegAddr2).assign(200, longest[port - 1]);
-                (port == 1 ? regs.g_arrAttachRegWords1 : regs.g_arrAttachRegWords2).assign(200, "255");
+                StringArray& words = port == 1 ? regs.g_arrAttachRegWords1 : regs.g_arrAttachRegWords2;
+                std::fill_n(words.begin(), std::min(words.size(), (port == 1 ? regs.g_arrAttachRegStation1 : regs.g_arrAttachRegStation2).size()), "255");
             }
             if ((port == 1 ? g_bGeneralEntityCom1 : g_bGeneralEntityCom2) == 1) {
                 CGeneralEntityTables& g = g_GeneralEntity;

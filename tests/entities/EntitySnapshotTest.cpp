@@ -515,6 +515,25 @@ const Row kRows[] = {
      {"block/", "node/1[01]$", "unit/feature1/", "(unit/|stored/)?idb2/1[01]/", "file/", "text/"},
      {{"node/10", "(absent)"}, {"node/11", "0.0.0.0|502"}, {"node/15", "10.0.0.15|5015"}, {"node/20", "10.0.0.20|5020"}},
      false},
+    // The node table's own record changed in the file, the blocks as they were: named, and
+    // the blocks' nodes are shown and sent (node 10 with what the file holds for it: nothing).
+    {"ANodeChangedInTheNodeTableIsNamedAndTheBlocksNodesAreSent", EnetNodes({10, 15, 20}),
+     [](EntitySnapshot& f) {
+         const std::string path = g_ProjectSettings.g_strProjPath;
+         f.Close();
+         std::string bytes;
+         ASSERT_TRUE(platform::ReadFileBytes(path, bytes));
+         // The node table's records: the node, its port (big-endian) and its IP, 10 first.
+         const size_t at = bytes.rfind(std::string("\x0a\x13\x92\x0a\x00\x00\x0a\x0f", 8));
+         ASSERT_NE(at, std::string::npos);
+         bytes[at] = 11;
+         ASSERT_TRUE(platform::WriteFileBytes(path, bytes));
+         f.Reopen(path);
+         EXPECT_TRUE(f.Said("The Ethernet node table lists the nodes 11, 15, 20 where the blocks derive 10, 15, 20."));
+     },
+     {"node/1[01]$", "unit/feature1/", "file/", "text/"},
+     {{"node/10", "0.0.0.0|502"}, {"node/11", "(absent)"}, {"node/15", "10.0.0.15|5015"}, {"node/20", "10.0.0.20|5020"}},
+     false},
     {"NodeTableChangeSetsOneNode", Reopened(EnetNodesSetDirectly({1, 2, 3})),
      [](EntitySnapshot& f) { f.NodeTable({{1, "10.0.0.22"}}); },
      {"node/2$", "unit/feature1/2$", "file/modified"},
@@ -546,6 +565,27 @@ const Row kRows[] = {
     {"InsertOfALowerStationKeepsStation3Words", S7Stations,
      [](EntitySnapshot& f) { f.Insert(1, "2", 2, "H0401", 2, "N007:030"), f.Save(); },
      BlockCommand({"registers1/2$", "unit/feature4/2$", "(unit/|stored/)?idb1/2/", "(unit/|stored/)?idb2/"}), {{"registers1/3", "H0201|7"}}},
+    // A station of the default registers changed in the file, the blocks as they were: named,
+    // and the blocks' stations are shown and sent.
+    {"AStationChangedInTheDefaultRegistersIsNamedAndTheBlocksStationsAreSent", S7Stations,
+     [](EntitySnapshot& f) {
+         const std::string path = g_ProjectSettings.g_strProjPath;
+         f.Close();
+         std::string bytes;
+         ASSERT_TRUE(platform::ReadFileBytes(path, bytes));
+         const size_t at = bytes.rfind("H0201");
+         ASSERT_NE(at, std::string::npos);
+         ASSERT_EQ(bytes[at - 2], 3);  // station 3's number, before its address
+         bytes[at - 2] = 4;
+         ASSERT_TRUE(platform::WriteFileBytes(path, bytes));
+         f.Reopen(path);
+         EXPECT_TRUE(f.Said("The default communication registers of COM1 hold station 1 H0101, station 4 H0201, "
+                            "station 5 H0301 where the blocks derive station 1 H0101, station 3 H0201, station 5 "
+                            "H0301."));
+     },
+     {"registers1/[34]$", "unit/feature4/", "file/", "text/"},
+     {{"registers1/3", "H0201|1"}, {"registers1/4", "(absent)"}, {"registers1/5", "H0301|1"}},
+     false},
     {"DefaultRegistersOkSetsOneStation", S7StationsSetDirectly, [](EntitySnapshot& f) { f.DefaultRegisters({{1, 2, 4}}); },
      {"registers1/5$", "unit/feature4/5$", "file/modified"}, {{"registers1/5", "H0301|4"}, {"registers1/3", "H0201|7"}}},
     {"DefaultRegistersCancelChangesNothing", S7StationsSetDirectly,
