@@ -990,6 +990,11 @@ TEST_F(Files, AnImageFileEmptiedSwappedGrownOrUnreadableIsNamedAndTheBlocksRowsA
         bytes[0] = 48;  // the row's node, and the Skip on Comm.Fail the file holds for it
         return bytes;
     }();
+    const std::string bitType = [&] {
+        std::string bytes = sound[0];
+        bytes[10] = 1;  // a bit's data type on a register: the pane shows a register's
+        return bytes;
+    }();
     struct Case {
         const char* name;
         const std::string* files[2];
@@ -1000,6 +1005,7 @@ TEST_F(Files, AnImageFileEmptiedSwappedGrownOrUnreadableIsNamedAndTheBlocksRowsA
         {"the two swapped", {&sound[1], &sound[0]}, "dmg_IDB2.hex\" does not hold what the blocks derive:\nit holds 2 rows where the blocks derive 1."},
         {"a row more", {&extra, &sound[1]}, "it holds 3 rows where the blocks derive 2."},
         {"a node changed", {&nodeAndSkip, &sound[1]}, "row 1: node 48 where the blocks derive 1."},
+        {"a bit's data type", {&bitType, &sound[1]}, "row 1: data type 1 where the blocks derive "},
         {"COM1 unreadable", {nullptr, &sound[1]}, "Unable to Open intermediate file."},
         {"COM1 damaged", {&junk, &sound[1]}, "dmg_IDB1.hex\": the file is damaged"},
     };
@@ -1017,9 +1023,11 @@ TEST_F(Files, AnImageFileEmptiedSwappedGrownOrUnreadableIsNamedAndTheBlocksRowsA
         EXPECT_EQ(g_IdbPaneRows[0][0][kIdbColNode], "1");
         EXPECT_EQ(g_IdbPaneRows[0][0][kIdbColStart], "H0001");
         const std::array<std::string, 2> sent = IdbImagesOfRows();
+        const std::vector<IdbPaneRow> shown = g_IdbPaneRows[0];
         EXPECT_EQ(sent[0].size(), 2 * kIdbRowSize + 1);
         // The settings the file holds for the row are kept where it still holds the row.
-        const bool held = c.files[0] == &nodeAndSkip || c.files[0] == &extra || c.files[0] == &fewer;
+        const bool held =
+            c.files[0] == &nodeAndSkip || c.files[0] == &extra || c.files[0] == &fewer || c.files[0] == &bitType;
         EXPECT_EQ(g_IdbPaneRows[0][0][kIdbColFailValue], held ? "2222" : "65535");
         EXPECT_EQ(g_IdbPaneRows[0][0][kIdbColSkipOnFail], held ? "Yes" : "No");
         // The next save writes what is shown, also with no block edited.
@@ -1031,6 +1039,7 @@ TEST_F(Files, AnImageFileEmptiedSwappedGrownOrUnreadableIsNamedAndTheBlocksRowsA
         g_bProjectModified = g_bNewBlockListEdited = 1;
         ASSERT_TRUE(frame->UserCommand(ID_FILE_SAVE_PROJECT));
         EXPECT_EQ(g_IdbPaneRows[0][0][kIdbColFailValue], held ? "2222" : "65535");
+        EXPECT_EQ(g_IdbPaneRows[0], shown);
         if (c.files[0]) EXPECT_EQ(tree.Read(folder + "dmg_IDB1.hex"), sent[0]);
     }
 }
