@@ -237,12 +237,31 @@ TEST_F(TagTableProject, TheCopiedBlockFollowsItsTagAndATagAddedAgainIsAnotherTag
     EXPECT_EQ(g_ProjectSettings.g_strErrBitAddr2, "");
     EXPECT_EQ(TagCells(), "-(refused) -(refused) Speed Temp Temp cw:off eb2:off");
     EXPECT_EQ(g_bProjectModified, 1);
+
+    // Block 4 on the last tag, Level (DINT), which is deleted and added again as it was: no
+    // code moves, only the cells that named it are emptied, and the block list shows them so.
+    const std::string last = g_EipTagTable.g_arrTagCode.back();
+    ASSERT_TRUE(g_pNewBlockExView->SetCellText(3, kColDestAddr, last));
+    ASSERT_EQ(list.GetItemText(3, kColDestAddr), last);
+    TagTable([&](ui::Dialog& d) {
+        ui::ListView& tags = d.Item<ui::ListView>(IDC_TAG_LIST);
+        ui.AnswerMessageBox(ui::IDOK);
+        tags.UserClickCell(tags.GetItemCount() - 1, 0);
+        d.UserClickButton(IDC_TAG_DELETE);
+        Add(d, {"Level", 2});
+        d.UserClickButton(ui::IDOK);
+        d.UserClickButton(ui::IDCANCEL);
+    });
+    EXPECT_EQ(g_EipTagTable.g_arrTagCode.back(), last);
+    EXPECT_EQ(g_BlockListRows[3][kColDestAddr], "");
+    EXPECT_EQ(list.GetItemText(3, kColDestAddr), "");
 }
 
 // A test tree whose tag PLC keeps recipes and default registers (the sample tree's keeps
 // neither): every cell on the tag port follows its tag when a tag before it is deleted, and
 // the cells of the deleted tag are emptied: recipe rows, default registers, internal-database
-// rows and the older editor's blocks, each named by the Delete question.
+// rows and the older editor's blocks, each named by the Delete question; the older editor's
+// copied block follows its tag too.
 TEST_F(TagTableProject, RecipesRegistersDatabaseRowsAndOlderBlocksFollowTheirTag) {
     std::string inf = tree.Read("QVX-ENET/Plc/14100_004.inf");
     for (const char* key : {"Recipes=", "AttachRegCom2="}) {
@@ -269,6 +288,9 @@ TEST_F(TagTableProject, RecipesRegistersDatabaseRowsAndOlderBlocksFollowTheirTag
                         IdbPaneRow{"", "2", "S00000001", "Word", "1", "1", "0", "No", "0"}};
     g_OlderBlockListRows = {OlderBlockRow{"1", "1", "Modbus RTU Master", "1", "H0001", "Ethernet IP", "1", "S00000003", "1", ""},
                             OlderBlockRow{"2", "1", "Modbus RTU Master", "1", "H0002", "Ethernet IP", "1", "S00000001", "1", ""}};
+    // The older editor's copied block: its first block's cells.
+    for (size_t c = 0; c < 8; ++c) g_BlockClipboard[c] = g_OlderBlockListRows[0][c + 1];
+    g_nCopyRow = 0;
     EXPECT_TRUE(RefusedTableRows().empty());
     TagTable([&](ui::Dialog& d) {
         ui.AnswerMessageBox(ui::IDOK);
@@ -290,6 +312,7 @@ TEST_F(TagTableProject, RecipesRegistersDatabaseRowsAndOlderBlocksFollowTheirTag
     EXPECT_EQ(g_IdbPaneRows[1][1][2], "");
     EXPECT_EQ(g_OlderBlockListRows[0][kOlderColDestAddr], "S00000002");
     EXPECT_EQ(g_OlderBlockListRows[1][kOlderColDestAddr], "");
+    EXPECT_EQ(g_BlockClipboard[kOlderColDestAddr - 1], "S00000002");
     EXPECT_EQ(TagCells(), "Gamma cw:off eb2:off");
     // The emptied rows are refused at Download; the others name Gamma.
     EXPECT_EQ(RefusedTableRows(), (std::vector<std::string>{"recipe row 2 (\"\" on Com2)",
@@ -297,6 +320,7 @@ TEST_F(TagTableProject, RecipesRegistersDatabaseRowsAndOlderBlocksFollowTheirTag
     EXPECT_EQ(Named(recipes.g_arrRecipeAddr[0]), "Gamma");
     g_OlderBlockListRows.clear();
     g_IdbPaneRows[1].clear();
+    g_nCopyRow = -1;
 }
 
 }  // namespace
