@@ -348,6 +348,17 @@ void CanTwinsOfNode3(EntitySnapshot& f) {
     f.PgnLengths({"11", "99"});
     f.Save();
 }
+// That project downloaded to a QVX-300 unit holding its drivers.
+void CanTwinsOfNode3Downloaded(EntitySnapshot& f) {
+    platform::WritePrivateProfileString("Com", "Port", "7", deffiles::DataInf("QVX-300"));
+    unitsim::Behaviour b = f.unit.GetBehaviour();
+    b.productCode = 83;
+    b.driverReport = {101, 1, 172, 1, 0};
+    b.firmwareVersion = deffiles::ReadProductValue("ProductFirmwareVersion", deffiles::FindProductEntryByDeviceId(83));
+    f.unit.SetBehaviour(b);
+    CanTwinsOfNode3(f);
+    f.Download();
+}
 // The saved project closed, rows a and b of its _IDB file (port) swapped on disk, opened.
 Step ReopenedWithRowsSwapped(int port, size_t a, size_t b) {
     return [=](EntitySnapshot& f) {
@@ -774,6 +785,13 @@ const Row kRows[] = {
      [](EntitySnapshot& f) { f.Remove(0), f.Save(); },
      BlockCommand({"(unit/|stored/)?idb1/", "(unit/|stored/)?idb2/3/"}),
      {{"idb2/3/P0:00/FEEC", "Input|0|99|6|0|0|"}}},
+    {"TwinGroupsUploadedKeepTheirOwnLengths", Reopened(CanTwinsOfNode3Downloaded),
+     [](EntitySnapshot& f) {
+         f.Close();
+         f.Upload("QVX-300");
+     },
+     {"file/", "text/"}, {{"idb2/3/P0:00/FEEC", "Input|0|11|6|0|0|"}, {"idb2/3/P0:00/FEEC#2", "Input|0|99|6|0|0|"}},
+     false},
     {"GroupsSwappedOnDiskKeepTheirLengths", CanFixedAndTyped, ReopenedWithRowsSwapped(2, 0, 1), {}, {}},
     {"RowsSwappedOnDiskKeepTheirOwnValues", HandSetS7, ReopenedWithRowsSwapped(1, 0, 1), {}, {}},
     {"PgnLengthFileAFolderNamesTheNewGroupAndSendsItOnNoGuess", CanFixedAndTyped,
