@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 struct Tag {
@@ -109,6 +111,22 @@ protected:
     }
     // What the person sees of the PLC list of Ethernet IP: the register names.
     static StringArray PlcList() { return g_PlcRegisterTables.g_arrPlc2RegName; }
+};
+
+// What the window system is told of a view's list: the rows it is to show anew.
+struct RowsTold : ui::WindowPeer {
+    const ui::Control* list = nullptr;
+    std::vector<int> rows;
+    void ControlChanged(ui::Control& control, ui::Aspect aspect, int index) override {
+        if (&control == list && aspect == ui::Aspect::Rows) rows.push_back(index);
+    }
+    void ControlAdded(ui::Control&) override {}
+    void ControlRemoving(ui::Control&) override {}
+    void CaptionChanged() override {}
+    void Invalidate() override {}
+    void WindowShown(bool) override {}
+    void WindowMoved() override {}
+    void Ended(int) override {}
 };
 
 const std::vector<Tag> kAlphaBetaGamma = {{"Alpha", 0}, {"Beta", 0}, {"Gamma", 0}};
@@ -239,10 +257,15 @@ TEST_F(TagTableProject, TheCopiedBlockFollowsItsTagAndATagAddedAgainIsAnotherTag
     EXPECT_EQ(g_bProjectModified, 1);
 
     // Block 4 on the last tag, Level (DINT), which is deleted and added again as it was: no
-    // code moves, only the cells that named it are emptied, and the block list shows them so.
+    // code moves, only the cells that named it are emptied, and the block list is told to
+    // show the emptied row anew.
     const std::string last = g_EipTagTable.g_arrTagCode.back();
     ASSERT_TRUE(g_pNewBlockExView->SetCellText(3, kColDestAddr, last));
     ASSERT_EQ(list.GetItemText(3, kColDestAddr), last);
+    RowsTold told;
+    told.list = &list;
+    ui::WindowPeer* peer = g_pNewBlockExView->Peer();
+    g_pNewBlockExView->AttachPeer(&told);
     TagTable([&](ui::Dialog& d) {
         ui::ListView& tags = d.Item<ui::ListView>(IDC_TAG_LIST);
         ui.AnswerMessageBox(ui::IDOK);
@@ -252,9 +275,11 @@ TEST_F(TagTableProject, TheCopiedBlockFollowsItsTagAndATagAddedAgainIsAnotherTag
         d.UserClickButton(ui::IDOK);
         d.UserClickButton(ui::IDCANCEL);
     });
+    g_pNewBlockExView->AttachPeer(peer);
     EXPECT_EQ(g_EipTagTable.g_arrTagCode.back(), last);
     EXPECT_EQ(g_BlockListRows[3][kColDestAddr], "");
     EXPECT_EQ(list.GetItemText(3, kColDestAddr), "");
+    EXPECT_TRUE(std::find(told.rows.begin(), told.rows.end(), 3) != told.rows.end()) << "block 4 is not shown anew";
 }
 
 // A test tree whose tag PLC keeps recipes and default registers (the sample tree's keeps
