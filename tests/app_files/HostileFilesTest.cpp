@@ -319,6 +319,17 @@ TEST_F(Hostile, EachUnreadableOrDamagedProductFileIsNamedAndNothingRunsOnItsDefa
             }
             if (said({"Project version mismatch"}) || said({"previous version"})) _exit(23);
         });
+        // The product's status file spoiled under an open project of the newer editor: every
+        // command keeps the project's generation, none takes the file's default for it.
+        if (file.relative == "Products/ProductStatus.inf")
+            Child([&] {
+                Replace(file.relative, [&](const std::string& path) { WriteRaw(path, sound); });
+                OpenLast();
+                CMainFrame& frame = *CMainFrame::Get();
+                if (!g_pNewBlockExView || frame.TestGeneration() != 1) _exit(40);
+                Replace(file.relative, [&](const std::string& path) { make(path, sound); });
+                if (frame.TestGeneration() != 1 || frame.m_bNewProduct != 1) _exit(41);
+            });
         // Configure Project: no editor of either generation on a default.
         if (file.atConfigure)
             Child([&] {

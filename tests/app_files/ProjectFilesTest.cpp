@@ -962,11 +962,11 @@ TEST_F(Files, EveryByteOfTheInternalDatabasesIsShownAndSentOrNamed) {
     }
 }
 
-// An image file emptied, swapped with the other port's, grown by a row or unreadable: the
-// open names it (a port's internal database is what its PLC file calls for, not the file's
-// length), the rows are those the blocks derive with the settings the file holds for them,
-// and what is shown is what Save writes and Download sends; a block edited afterwards keeps
-// them.
+// An image file emptied, swapped with the other port's, shrunk or grown by a row, unreadable
+// or damaged: the open names it (a port's internal database is what its PLC file calls for,
+// not the file's length; a file that cannot be read by the load's message alone), the rows
+// are those the blocks derive with the settings the file holds for them, and what is shown
+// is what the next Save writes and Download sends; a block edited afterwards keeps them.
 TEST_F(Files, AnImageFileEmptiedSwappedGrownOrUnreadableIsNamedAndTheBlocksRowsAreUsed) {
     Configure("QVX-S7", 82, "Modbus RTU Master", "DF1 Full Duplex");
     const char* blocks[2][5] = {{"11", "1", "H0001", "2", "N007:000"}, {"2", "3", "H0101", "2", "N007:020"}};
@@ -1006,9 +1006,15 @@ TEST_F(Files, AnImageFileEmptiedSwappedGrownOrUnreadableIsNamedAndTheBlocksRowsA
         return said;
     };
     const std::string empty, extra = sound[0].substr(0, kIdbRowSize) + sound[0].substr(0, kIdbRowSize * 2) + Bytes({3});
+    const std::string fewer = sound[0].substr(0, kIdbRowSize) + Bytes({1}), junk = sound[0] + "junk";
     const std::string nodeAndSkip = [&] {
         std::string bytes = sound[0];
         bytes[0] = 48;  // the row's node, and the Skip on Comm.Fail the file holds for it
+        return bytes;
+    }();
+    const std::string bitType = [&] {
+        std::string bytes = sound[0];
+        bytes[10] = 1;  // a bit's data type on a register: the pane shows a register's
         return bytes;
     }();
     struct Case {
@@ -1016,11 +1022,14 @@ TEST_F(Files, AnImageFileEmptiedSwappedGrownOrUnreadableIsNamedAndTheBlocksRowsA
         const std::string* files[2];
         const char* named;
     } cases[] = {
+        {"a row fewer", {&fewer, &sound[1]}, "dmg_IDB1.hex\" does not hold what the blocks derive:\nit holds 1 row where the blocks derive 2."},
         {"COM1 emptied", {&empty, &sound[1]}, "dmg_IDB1.hex\" does not hold what the blocks derive:\nit is empty (0 bytes)"},
         {"the two swapped", {&sound[1], &sound[0]}, "dmg_IDB2.hex\" does not hold what the blocks derive:\nit holds 2 rows where the blocks derive 1."},
         {"a row more", {&extra, &sound[1]}, "it holds 3 rows where the blocks derive 2."},
         {"a node changed", {&nodeAndSkip, &sound[1]}, "row 1: node 48 where the blocks derive 1."},
+        {"a bit's data type", {&bitType, &sound[1]}, "row 1: data type 1 where the blocks derive "},
         {"COM1 unreadable", {nullptr, &sound[1]}, "Unable to Open intermediate file."},
+        {"COM1 damaged", {&junk, &sound[1]}, "dmg_IDB1.hex\": the file is damaged"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1028,21 +1037,31 @@ TEST_F(Files, AnImageFileEmptiedSwappedGrownOrUnreadableIsNamedAndTheBlocksRowsA
         frame->LoadProjectFile(path);
         const std::string said = open(c.files);
         EXPECT_NE(said.find(c.named), std::string::npos) << said;
+        // A file that cannot be read is named by the load alone, not as one read empty.
+        const bool unreadable = c.files[0] == nullptr || c.files[0] == &junk;
+        if (unreadable) EXPECT_EQ(said.find("does not hold what the blocks derive"), std::string::npos) << said;
         ASSERT_EQ(g_IdbSwitches.m_bIdbCom1, 1);
         ASSERT_EQ(g_IdbPaneRows[0].size(), 2u);
         EXPECT_EQ(g_IdbPaneRows[0][0][kIdbColNode], "1");
         EXPECT_EQ(g_IdbPaneRows[0][0][kIdbColStart], "H0001");
         const std::array<std::string, 2> sent = IdbImagesOfRows();
+        const std::vector<IdbPaneRow> shown = g_IdbPaneRows[0];
         EXPECT_EQ(sent[0].size(), 2 * kIdbRowSize + 1);
         // The settings the file holds for the row are kept where it still holds the row.
-        const bool held = c.files[0] == &nodeAndSkip || c.files[0] == &extra;
+        const bool held =
+            c.files[0] == &nodeAndSkip || c.files[0] == &extra || c.files[0] == &fewer || c.files[0] == &bitType;
         EXPECT_EQ(g_IdbPaneRows[0][0][kIdbColFailValue], held ? "2222" : "65535");
         EXPECT_EQ(g_IdbPaneRows[0][0][kIdbColSkipOnFail], held ? "Yes" : "No");
+        // The next save writes what is shown, also with no block edited.
+        g_bProjectModified = 1;
+        ASSERT_TRUE(frame->UserCommand(ID_FILE_SAVE_PROJECT));
+        if (c.files[0]) EXPECT_EQ(tree.Read(folder + "dmg_IDB1.hex"), sent[0]);
         // A block edited and saved keeps them; the file then holds what was shown.
         g_pNewBlockExView->SetCellText(1, kColComment, "edited");
         g_bProjectModified = g_bNewBlockListEdited = 1;
         ASSERT_TRUE(frame->UserCommand(ID_FILE_SAVE_PROJECT));
         EXPECT_EQ(g_IdbPaneRows[0][0][kIdbColFailValue], held ? "2222" : "65535");
+        EXPECT_EQ(g_IdbPaneRows[0], shown);
         if (c.files[0]) EXPECT_EQ(tree.Read(folder + "dmg_IDB1.hex"), sent[0]);
     }
 }

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 struct Tag {
@@ -109,6 +111,22 @@ protected:
     }
     // What the person sees of the PLC list of Ethernet IP: the register names.
     static StringArray PlcList() { return g_PlcRegisterTables.g_arrPlc2RegName; }
+};
+
+// What the window system is told of a view's list: the rows it is to show anew.
+struct RowsTold : ui::WindowPeer {
+    const ui::Control* list = nullptr;
+    std::vector<int> rows;
+    void ControlChanged(ui::Control& control, ui::Aspect aspect, int index) override {
+        if (&control == list && aspect == ui::Aspect::Rows) rows.push_back(index);
+    }
+    void ControlAdded(ui::Control&) override {}
+    void ControlRemoving(ui::Control&) override {}
+    void CaptionChanged() override {}
+    void Invalidate() override {}
+    void WindowShown(bool) override {}
+    void WindowMoved() override {}
+    void Ended(int) override {}
 };
 
 const std::vector<Tag> kAlphaBetaGamma = {{"Alpha", 0}, {"Beta", 0}, {"Gamma", 0}};
@@ -237,12 +255,38 @@ TEST_F(TagTableProject, TheCopiedBlockFollowsItsTagAndATagAddedAgainIsAnotherTag
     EXPECT_EQ(g_ProjectSettings.g_strErrBitAddr2, "");
     EXPECT_EQ(TagCells(), "-(refused) -(refused) Speed Temp Temp cw:off eb2:off");
     EXPECT_EQ(g_bProjectModified, 1);
+
+    // Block 4 on the last tag, Level (DINT), which is deleted and added again as it was: no
+    // code moves, only the cells that named it are emptied, and the block list is told to
+    // show the emptied row anew.
+    const std::string last = g_EipTagTable.g_arrTagCode.back();
+    ASSERT_TRUE(g_pNewBlockExView->SetCellText(3, kColDestAddr, last));
+    ASSERT_EQ(list.GetItemText(3, kColDestAddr), last);
+    RowsTold told;
+    told.list = &list;
+    ui::WindowPeer* peer = g_pNewBlockExView->Peer();
+    g_pNewBlockExView->AttachPeer(&told);
+    TagTable([&](ui::Dialog& d) {
+        ui::ListView& tags = d.Item<ui::ListView>(IDC_TAG_LIST);
+        ui.AnswerMessageBox(ui::IDOK);
+        tags.UserClickCell(tags.GetItemCount() - 1, 0);
+        d.UserClickButton(IDC_TAG_DELETE);
+        Add(d, {"Level", 2});
+        d.UserClickButton(ui::IDOK);
+        d.UserClickButton(ui::IDCANCEL);
+    });
+    g_pNewBlockExView->AttachPeer(peer);
+    EXPECT_EQ(g_EipTagTable.g_arrTagCode.back(), last);
+    EXPECT_EQ(g_BlockListRows[3][kColDestAddr], "");
+    EXPECT_EQ(list.GetItemText(3, kColDestAddr), "");
+    EXPECT_TRUE(std::find(told.rows.begin(), told.rows.end(), 3) != told.rows.end()) << "block 4 is not shown anew";
 }
 
 // A test tree whose tag PLC keeps recipes and default registers (the sample tree's keeps
 // neither): every cell on the tag port follows its tag when a tag before it is deleted, and
 // the cells of the deleted tag are emptied: recipe rows, default registers, internal-database
-// rows and the older editor's blocks, each named by the Delete question.
+// rows and the older editor's blocks, each named by the Delete question; the older editor's
+// copied block follows its tag too.
 TEST_F(TagTableProject, RecipesRegistersDatabaseRowsAndOlderBlocksFollowTheirTag) {
     std::string inf = tree.Read("QVX-ENET/Plc/14100_004.inf");
     for (const char* key : {"Recipes=", "AttachRegCom2="}) {
@@ -269,6 +313,9 @@ TEST_F(TagTableProject, RecipesRegistersDatabaseRowsAndOlderBlocksFollowTheirTag
                         IdbPaneRow{"", "2", "S00000001", "Word", "1", "1", "0", "No", "0"}};
     g_OlderBlockListRows = {OlderBlockRow{"1", "1", "Modbus RTU Master", "1", "H0001", "Ethernet IP", "1", "S00000003", "1", ""},
                             OlderBlockRow{"2", "1", "Modbus RTU Master", "1", "H0002", "Ethernet IP", "1", "S00000001", "1", ""}};
+    // The older editor's copied block: its first block's cells.
+    for (size_t c = 0; c < 8; ++c) g_BlockClipboard[c] = g_OlderBlockListRows[0][c + 1];
+    g_nCopyRow = 0;
     EXPECT_TRUE(RefusedTableRows().empty());
     TagTable([&](ui::Dialog& d) {
         ui.AnswerMessageBox(ui::IDOK);
@@ -290,6 +337,7 @@ TEST_F(TagTableProject, RecipesRegistersDatabaseRowsAndOlderBlocksFollowTheirTag
     EXPECT_EQ(g_IdbPaneRows[1][1][2], "");
     EXPECT_EQ(g_OlderBlockListRows[0][kOlderColDestAddr], "S00000002");
     EXPECT_EQ(g_OlderBlockListRows[1][kOlderColDestAddr], "");
+    EXPECT_EQ(g_BlockClipboard[kOlderColDestAddr - 1], "S00000002");
     EXPECT_EQ(TagCells(), "Gamma cw:off eb2:off");
     // The emptied rows are refused at Download; the others name Gamma.
     EXPECT_EQ(RefusedTableRows(), (std::vector<std::string>{"recipe row 2 (\"\" on Com2)",
@@ -297,6 +345,7 @@ TEST_F(TagTableProject, RecipesRegistersDatabaseRowsAndOlderBlocksFollowTheirTag
     EXPECT_EQ(Named(recipes.g_arrRecipeAddr[0]), "Gamma");
     g_OlderBlockListRows.clear();
     g_IdbPaneRows[1].clear();
+    g_nCopyRow = -1;
 }
 
 }  // namespace

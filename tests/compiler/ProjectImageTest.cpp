@@ -208,6 +208,12 @@ TEST_F(Image, AllSevenFeatureBlocksAndAFullDatabase) {
         std::string("\x06\x00\x00\x00\x00", 5) +                                          // COM1 entity: empty
         std::string("\x07\x01\x00\x01\x00", 5) + std::string("\x09", 1);
     EXPECT_EQ(BuildFeatureBlocks(), expected);
+    // A recipe port byte other than 1 or 2 (as a file may hold it) goes out as the port the
+    // recipe table shows for it: COM2.
+    for (int byte : {0, 3, 255}) {
+        g_RecipeTables.g_abRecipePort[0] = static_cast<uint8_t>(byte);
+        EXPECT_EQ(BuildFeatureBlocks(), expected) << byte;
+    }
 
     // A full database image: 255 rows go out with their count.
     std::vector<IdbPaneRow> rows(255, IdbPaneRow{"", "1", "N12", "Word", "1", "1", "0", "No", "0"});

@@ -348,6 +348,32 @@ void CanTwinsOfNode3(EntitySnapshot& f) {
     f.PgnLengths({"11", "99"});
     f.Save();
 }
+// That project closed, a byte its first group's row does not show (the source ID) changed in
+// its _IDB2.hex, opened: the open names the row and shows the rows the blocks derive, each
+// with the length the file holds for it.
+void CanTwinsOfNode3DamagedRow(EntitySnapshot& f) {
+    CanTwinsOfNode3(f);
+    const std::string path = g_ProjectSettings.g_strProjPath;
+    f.Close();
+    std::string bytes;
+    ASSERT_TRUE(platform::ReadFileBytes(ProjectIdbPath(path, 2), bytes));
+    ASSERT_EQ(bytes.size(), 2 * kIdbRowSize + 1);
+    bytes[16] = 7;
+    ASSERT_TRUE(platform::WriteFileBytes(ProjectIdbPath(path, 2), bytes));
+    f.Reopen(path);
+    EXPECT_TRUE(f.Said("row 1: source ID 7 where the blocks derive 0."));
+}
+// That project downloaded to a QVX-300 unit holding its drivers.
+void CanTwinsOfNode3Downloaded(EntitySnapshot& f) {
+    platform::WritePrivateProfileString("Com", "Port", "7", deffiles::DataInf("QVX-300"));
+    unitsim::Behaviour b = f.unit.GetBehaviour();
+    b.productCode = 83;
+    b.driverReport = {101, 1, 172, 1, 0};
+    b.firmwareVersion = deffiles::ReadProductValue("ProductFirmwareVersion", deffiles::FindProductEntryByDeviceId(83));
+    f.unit.SetBehaviour(b);
+    CanTwinsOfNode3(f);
+    f.Download();
+}
 // The saved project closed, rows a and b of its _IDB file (port) swapped on disk, opened.
 Step ReopenedWithRowsSwapped(int port, size_t a, size_t b) {
     return [=](EntitySnapshot& f) {
@@ -814,6 +840,23 @@ const Row kRows[] = {
      [](EntitySnapshot& f) { f.Remove(0), f.Save(); },
      BlockCommand({"(unit/|stored/)?idb1/", "(unit/|stored/)?idb2/3/"}),
      {{"idb2/3/P0:00/FEEC", "Input|0|99|6|0|0|"}}},
+    {"TwinGroupsRemoveAfterADamagedOpenKeepsTheSecondsLength", CanTwinsOfNode3DamagedRow,
+     [](EntitySnapshot& f) { f.Remove(0), f.Save(); },
+     BlockCommand({"(unit/|stored/)?idb1/", "(unit/|stored/)?idb2/3/"}),
+     {{"idb2/3/P0:00/FEEC", "Input|0|99|6|0|0|"}, {"idb2/3/P0:00/FEEC#2", "(absent)"}}},
+    {"TwinGroupsInsertInFrontAfterADamagedOpenKeepsBothLengths", CanTwinsOfNode3DamagedRow,
+     [](EntitySnapshot& f) { f.Insert(0, "2", 1, "H0021", 3, "P0:00/FEEC"), f.Save(); },
+     BlockCommand({"(unit/|stored/)?idb1/", "(unit/|stored/)?idb2/3/"}),
+     {{"idb2/3/P0:00/FEEC", "Input|0|0|6|0|0|"}, {"idb2/3/P0:00/FEEC#2", "Input|0|11|6|0|0|"},
+      {"idb2/3/P0:00/FEEC#3", "Input|0|99|6|0|0|"}},
+     false},
+    {"TwinGroupsUploadedKeepTheirOwnLengths", Reopened(CanTwinsOfNode3Downloaded),
+     [](EntitySnapshot& f) {
+         f.Close();
+         f.Upload("QVX-300");
+     },
+     {"file/", "text/"}, {{"idb2/3/P0:00/FEEC", "Input|0|11|6|0|0|"}, {"idb2/3/P0:00/FEEC#2", "Input|0|99|6|0|0|"}},
+     false},
     {"GroupsSwappedOnDiskKeepTheirLengths", CanFixedAndTyped, ReopenedWithRowsSwapped(2, 0, 1), {}, {}},
     {"RowsSwappedOnDiskKeepTheirOwnValues", HandSetS7, ReopenedWithRowsSwapped(1, 0, 1), {}, {}},
     {"PgnLengthFileAFolderNamesTheNewGroupAndSendsItOnNoGuess", CanFixedAndTyped,
