@@ -662,8 +662,9 @@ CTransferTasksDlg::ProjectEnd CTransferTasksDlg::RunProjectTask() {
         if (const std::vector<std::string> refused = RefusedTableRows(); !refused.empty()) {
             std::string named;
             for (const std::string& row : refused) named += (named.empty() ? "" : ", ") + row;
-            return refuse("The project is not sent: the address of " + named +
-                          " is not valid for its PLC and would not reach the unit as shown. Please enter it again.");
+            return refuse("The project is not sent: " + named +
+                          " would not reach the unit as shown (an address not valid for its PLC, or a cell its "
+                          "table refuses). Please enter it again.");
         }
         if (!SettingsSentAsShown(true)) return ProjectEnd::Stop;
     }
@@ -722,6 +723,7 @@ CTransferTasksDlg::ProjectEnd CTransferTasksDlg::RunProjectTask() {
 bool CTransferTasksDlg::SettingsSentAsShown(bool newer) {
     std::vector<std::string> refused = RefusedControlAddresses(newer);
     for (const std::string& code : RefusedTagCodes()) refused.push_back("the tag code " + code);
+    for (const std::string& tag : RefusedTagTypes()) refused.push_back("the type of " + tag);
     if (refused.empty()) return true;
     std::string named;
     for (const std::string& item : refused) named += (named.empty() ? "" : ", ") + item;

@@ -1,6 +1,7 @@
 #include "compiler/TableRows.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "model/BlockRows.h"
 #include "model/ExtendedTables.h"
@@ -25,6 +26,111 @@ bool TableAddressTaken(const std::string& address, int port) {
            g_PlcRegisterTables.CheckBlockAddress(value, port, false) == CPlcRegisterTables::kAddressTaken;
 }
 
+namespace {
+
+const char* const kReadOnlyCoil = "Can not write to Read only Coil.\n Please select Read/Write Coil.";
+const char* const kReadOnlyRegister = "Can not write to Read only Register.\n Please select Read/Write Register.";
+
+std::string TrimBlanks(const std::string& text) {
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return std::string();
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// The number a numeric cell holds; -1 when it is empty or holds anything but digits (the
+// unit would get some other number than the one shown).
+long CellNumber(const std::string& text) {
+    if (text.empty()) return -1;
+    long value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return -1;
+        value = std::min(value * 10 + (c - '0'), 1000000L);
+    }
+    return value;
+}
+
+// The characters of a register key before the '*' fill after it.
+size_t KeyLength(const std::string& key) {
+    const size_t last = key.find_last_not_of('*');
+    return last == std::string::npos ? 0 : last + 1;
+}
+
+// A message of the dialog on one line, as a list names it.
+std::string OneLine(std::string text) {
+    for (size_t at; (at = text.find("\n ")) != std::string::npos;) text.replace(at, 2, " ");
+    return text;
+}
+
+}  // namespace
+
+RecipeCheck CheckRecipeParameter(int column, const std::string& text) {
+    RecipeCheck check{{}, text};
+    const long value = CellNumber(text);
+    if (column == 1 && (value < 0 || value > 255)) {
+        check.messages.push_back("Invalid Value.Please Enter Valid Data Between 0-255.");
+        check.text = "1";
+    } else if (column == 2 && (value < 1 || value > 255)) {
+        check.messages.push_back("Invalid Value.Please Enter Valid Data Between 1-255.");
+        check.text = "1";
+    }
+    return check;
+}
+
+RecipeCheck CheckRecipeAddress(const std::string& address, int port) {
+    RecipeCheck check{{}, TrimBlanks(address)};
+    const std::string& text = check.text;
+    if (text.empty()) return check;
+    const CPlcRegisterTables& t = g_PlcRegisterTables;
+    const int p = port == 1 ? 1 : 2;
+    const int r = t.FindRegisterByPrefix(text, p);
+    std::string fault;
+    if (r < 0) {
+        fault = "Invalid Address.Please Enter Valid Address.";
+    } else if (const int kind = t.GetRegisterKind(text, p); kind == 2) {
+        fault = kReadOnlyCoil;
+    } else if (kind == 3) {
+        fault = kReadOnlyRegister;
+    } else if (text.find('_') != std::string::npos ||
+               (p == 1 ? t.ValidateAddressCom1(text, r) : t.ValidateAddressCom2(text, r)) != 0 ||
+               t.HasPartsBeyondRegister(text, p, r) ||
+               KeyLength(p == 1 ? t.ParseAddressCom1(text) : t.ParseAddressCom2(text)) > 9) {
+        // A recipe names a whole register inside its type's ranges, in the nine characters
+        // of the unit's key (the '*' fill after it aside): anything else would reach the unit
+        // as another register.
+        fault = "Invalid Address.Please Enter Valid Address.";
+    }
+    if (!fault.empty()) {
+        check.messages.push_back(fault);
+        check.text.clear();
+    }
+    return check;
+}
+
+RecipeCheck CheckRecipeValue(const std::string& value, const std::string& address, int port) {
+    RecipeCheck check{{}, value};
+    if (address.empty()) return check;
+    const bool coil = g_PlcRegisterTables.IsCoilAddress(address, port == 1 ? 1 : 2) == 1;
+    const long number = CellNumber(value);
+    if (coil && (number < 0 || number > 1)) {
+        check.messages.push_back("Invalid Value.Please Enter Valid Data between 0-1.");
+        check.text = "1";
+    }
+    if (number < 0 || number > 65535) {
+        check.messages.push_back("Invalid Value.Please Enter Valid Data between 0-65535.");
+        // A coil keeps the one value it can hold.
+        check.text = coil ? "1" : "65535";
+    }
+    return check;
+}
+
+RecipeCheck CheckRecipeRow(int port, const std::string& column1, const std::string& column2,
+                           const std::string& address, const std::string& value) {
+    for (RecipeCheck check : {CheckRecipeParameter(1, column1), CheckRecipeParameter(2, column2),
+                              CheckRecipeAddress(address, port), CheckRecipeValue(value, address, port)})
+        if (!check.messages.empty()) return check;
+    return RecipeCheck{{}, std::string()};
+}
+
 std::vector<std::string> RefusedTableRows() {
     std::vector<std::string> out;
     if (g_bRecipesCom1 == 1 || g_bRecipesCom2 == 1) {
@@ -32,9 +138,15 @@ std::vector<std::string> RefusedTableRows() {
         const size_t n = std::min<size_t>(r.g_arrRecipeAddr.size(), kMaxRecipeRows);
         for (size_t i = 0; i < n; ++i) {
             const int side = RecipeSide(r.g_abRecipePort[i]);
-            if (!TableAddressTaken(r.g_arrRecipeAddr[i], side))
+            // The row as the recipe dialog shows it, which its OK would refuse.
+            const RecipeCheck shown =
+                CheckRecipeRow(side, std::to_string(unsigned(r.g_abRecipeCol1[i])),
+                               std::to_string(unsigned(r.g_abRecipeCol2[i])), r.g_arrRecipeAddr[i],
+                               std::to_string(unsigned(r.g_awRecipeValue[i])));
+            if (!TableAddressTaken(r.g_arrRecipeAddr[i], side) || !shown.messages.empty())
                 out.push_back("recipe row " + std::to_string(i + 1) + " (\"" + r.g_arrRecipeAddr[i] + "\" on Com" +
-                              std::to_string(side) + ")");
+                              std::to_string(side) + ")" +
+                              (shown.messages.empty() ? std::string() : ": \"" + OneLine(shown.messages.front()) + "\""));
         }
     }
     const CDefCommRegTables& d = g_DefCommRegs;
@@ -78,6 +190,19 @@ std::vector<std::string> RefusedTagCodes() {
     for (size_t i = 0; i < t.g_arrTagCode.size(); ++i) {
         if (IsOwnTagCode(i)) continue;
         out.push_back("\"" + t.g_arrTagCode[i] + "\" (tag " + (i < t.g_arrTagName.size() ? t.g_arrTagName[i] : std::string()) + ")");
+    }
+    return out;
+}
+
+std::vector<std::string> RefusedTagTypes() {
+    std::vector<std::string> out;
+    if (g_bTagTable != 1) return out;
+    const CEipTagTable& t = g_EipTagTable;
+    const size_t n = std::min(t.g_arrTagCode.size(), std::size(t.g_abTagType));
+    for (size_t i = 0; i < n; ++i) {
+        if (IsTagType(t.g_abTagType[i])) continue;
+        out.push_back("tag " + (i < t.g_arrTagName.size() ? t.g_arrTagName[i] : std::string()) + " (type " +
+                      std::to_string(unsigned(t.g_abTagType[i])) + ")");
     }
     return out;
 }

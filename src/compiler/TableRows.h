@@ -17,8 +17,31 @@ std::string TableAddressKey(const std::string& address, int port);
 // True when the address is sent as it is shown: one of the port's registers holds it.
 bool TableAddressTaken(const std::string& address, int port);
 
+// The recipe table's rules for one cell, shared by the dialog's cell editors, its OK, the open
+// and the download's check:
+// the messages of the failed checks in the order they are shown (none when the text
+// passes) and the text the editors put in place of the one typed.
+struct RecipeCheck {
+    std::vector<std::string> messages;
+    std::string text;
+};
+// Columns 1 and 2, the two one-byte parameters.
+RecipeCheck CheckRecipeParameter(int column, const std::string& text);
+// An address of the PLC on the port (1 or 2). An empty one passes: the row is not complete.
+RecipeCheck CheckRecipeAddress(const std::string& address, int port);
+// A value against the row's address on the port: 0 to 1 on a coil, 0 to 65535 on a
+// register; with no address yet it is not checked.
+RecipeCheck CheckRecipeValue(const std::string& value, const std::string& address, int port);
+
+// A whole row as the recipe dialog shows it (its side, its two parameters, address and value
+// as texts), checked as the dialog's OK checks it: the first failed check, none when the row
+// passes.
+RecipeCheck CheckRecipeRow(int port, const std::string& column1, const std::string& column2,
+                           const std::string& address, const std::string& value);
+
 // The rows of the open project's recipe and default-register tables (of the ports whose PLC
-// keeps them) that would not be sent as shown, each named with its table and text, as in
+// keeps them) that would not be sent as shown, or (a recipe row) that the recipe dialog's OK
+// would refuse as it shows them, each named with its table and text, as in
 // `recipe row 2 ("N007;020" on Com2)`; empty when every row is sent as shown.
 std::vector<std::string> RefusedTableRows();
 
@@ -34,6 +57,10 @@ std::vector<std::string> RefusedControlAddresses(bool newer);
 // the place the table gives the tag. Each named with its code and tag, as in
 // `"I00000006" (tag Temp1)`.
 std::vector<std::string> RefusedTagCodes();
+// The tags of the open project (when its PLC keeps a tag table) whose type byte is none the
+// tag table offers: the table shows its number, and its OK would store no type. Each named
+// with its tag and type, as in `tag Alpha (type 254)`.
+std::vector<std::string> RefusedTagTypes();
 // Whether tag i's code is its own: of the table's form, no other tag's, and of the place the
 // table gives it.
 bool IsOwnTagCode(size_t i);

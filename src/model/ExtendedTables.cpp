@@ -28,6 +28,8 @@ int g_nRecipeState = 0;
 uint32_t g_bRecipeDlgOpen = 0;
 int g_bIdb1Edited = 0, g_bIdb2Edited = 0, g_bIdbModified = 0;
 
+bool IsTagType(int type) { return type >= 1 && type <= int(std::size(kTagTypes)); }
+
 bool IsTagCode(const std::string& code) {
     if (code.size() != 9 || code[0] < 'A' || code[0] > 'Z') return false;
     return std::all_of(code.begin() + 1, code.end(),

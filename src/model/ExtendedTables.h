@@ -37,6 +37,20 @@ struct CEipTagTable {
     StringArray g_arrTagCode;  // its size is the tag count
 };
 
+// The types the tag table offers, numbered from 1 in this order (the type byte of a tag), each
+// with the letter it gives its tags' codes.
+struct TagTypeEntry {
+    const char* name;
+    const char* letter;
+};
+inline constexpr TagTypeEntry kTagTypes[] = {
+    {"SINT", "S"}, {"INT", "I"},     {"DINT", "D"},    {"BOOL", "B"},    {"BITARRAY", "A"},
+    {"REAL", "R"}, {"TIMER", "T"},   {"COUNTER", "C"}, {"CONTROL", "L"},
+};
+// Whether a tag's type byte is one the tag table offers (1 to 9). The table shows another as
+// its number, and its OK would store no type (0) in its place.
+bool IsTagType(int type);
+
 // A code as the tag table gives it and the unit reads it: nine characters, a capital letter
 // (the tag's type) and then capitals or digits. A blank, a tab or a shorter code would be
 // read by the addresses as one tag and sent as another, so no cell can name a tag without one.

@@ -1,5 +1,6 @@
 #include "projectfiles/ProjectFileReader.h"
 
+#include "model/BlockRows.h"
 #include "model/ExtendedTables.h"
 #include "model/ProjectFileFormat.h"
 #include "projectfiles/ProjectFileSections.h"
@@ -782,8 +783,11 @@ ProjectOpenResult OpenNewerProject(const std::string& path, const ProjectOpenHoo
     s.g_anPortSettings[1][kPortStopBits] = b[10];
     s.g_anPortSettings[1][kPortParity] = b[11];
     ApplyControlRecord(b);
-    ApplyAddressTexts(file.ctrlWordAddr, file.errBitAddr1, file.errBitAddr2, file.advSetting2);
-    s.g_strCtrlWordShown = file.ctrlWordAddr;
+    // Each address text read as a block cell is: the fill after its value is no part of it, so
+    // that the Control Word dialog, the record and the unit all take the value.
+    ApplyAddressTexts(BlockCellValue(file.ctrlWordAddr), BlockCellValue(file.errBitAddr1),
+                      BlockCellValue(file.errBitAddr2), file.advSetting2);
+    s.g_strCtrlWordShown = s.g_strCtrlWordAddr;
     DistinguishPlcNames();
     s.g_nCtrlWordStation = file.ctrlWordStation;
     s.g_nCtrlWordWords = file.ctrlWordWords;
@@ -839,6 +843,7 @@ ProjectOpenResult OpenNewerProject(const std::string& path, const ProjectOpenHoo
     }
 
     unreadable.tableRows = RefusedTableRows();
+    unreadable.tagTypes = RefusedTagTypes();
     unreadable.controls = RefusedControlAddresses(true);
 
     s.g_strProjPath = path;
@@ -893,14 +898,17 @@ void ReportUnreadableAddresses(const UnreadableCells& cells) {
         "The tag table holds codes that are another tag's too, or not the code the table gives their tag: ",
         ". They would be sent as another tag; delete these tags in the Ethernet IP Tag Table and add them again. The "
         "project is refused at Download until then.");
+    add(cells.tagTypes, "The tag table holds tags of a type it does not offer: ",
+        ". The Ethernet IP Tag Table shows the number and would store no type; delete these tags there and add them "
+        "again. The project is refused at Download until then.");
     add(cells.generalSettings, "The project's general settings hold values the Extended Setup cannot show: ",
         ". Each is held to the value shown, which is what is saved and sent; please check them in the Extended Setup.");
     add(cells.controls, "The project holds ",
         ", switched on, with an address that is not valid for its PLC, so that it would not be sent as shown. It is "
         "refused at Download until it is set again.");
     add(cells.tableRows,
-        "The project holds table rows whose address is not valid for its PLC, so that they would not be sent as "
-        "shown: ",
+        "The project holds table rows whose address is not valid for its PLC, or that their table refuses, so that "
+        "they would not be sent as shown: ",
         ". They are refused at Download until they are entered again.");
     ui::MessageBox(text, "Quorvex", ui::MB_OK | ui::MB_ICONEXCLAMATION);
 }

@@ -106,6 +106,8 @@ struct UnreadableCells {
     // Tags whose code is of the table's form but another tag's too, or not the one the table
     // gives the tag: refused at Download.
     std::vector<std::string> foreignTagCodes;
+    // Tags whose type is none the tag table offers: refused at Download.
+    std::vector<std::string> tagTypes;
     // The control word and error bits switched on whose address no register of their port
     // holds, each named with its text: refused at Download.
     std::vector<std::string> controls;
@@ -113,7 +115,7 @@ struct UnreadableCells {
     std::vector<std::string> generalSettings;
     bool empty() const {
         return addresses.empty() && plcs.empty() && tableRows.empty() && tagCodes.empty() &&
-               foreignTagCodes.empty() && controls.empty() && generalSettings.empty();
+               foreignTagCodes.empty() && tagTypes.empty() && controls.empty() && generalSettings.empty();
     }
 };
 

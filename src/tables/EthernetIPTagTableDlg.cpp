@@ -18,14 +18,6 @@
 
 namespace {
 
-struct TagType {
-    const char* name;
-    const char* letter;
-};
-constexpr TagType kTagTypes[] = {
-    {"SINT", "S"}, {"INT", "I"},     {"DINT", "D"},    {"BOOL", "B"},    {"BITARRAY", "A"},
-    {"REAL", "R"}, {"TIMER", "T"},   {"COUNTER", "C"}, {"CONTROL", "L"},
-};
 constexpr int kColName = 0, kColSize = 1, kColType = 2, kColCode = 3;
 constexpr int kMaxTagSize = 255;  // one byte in the project file and the unit's image
 constexpr const char* kPlaceholder = "Enter Tag Name Here";
@@ -95,7 +87,7 @@ bool CEthernetIPTagTableDlg::OnInitDialog() {
     m_arrTypeNumbers.clear();
     m_arrTypeLetters.clear();
     int number = 1;
-    for (const TagType& type : kTagTypes) {
+    for (const TagTypeEntry& type : kTagTypes) {
         m_arrTypeNames.push_back(type.name);
         m_arrTypeNumbers.push_back(platform::Format("%d", number++));
         m_arrTypeLetters.push_back(type.letter);
@@ -122,7 +114,7 @@ bool CEthernetIPTagTableDlg::OnInitDialog() {
         const int type = t.g_abTagType[i];
         // A type outside the table (a damaged project) is shown as its number.
         list.SetItemText(row, kColType,
-                         type >= 1 && type <= 9 ? m_arrTypeNames[size_t(type - 1)] : platform::Format("%d", type));
+                         IsTagType(type) ? m_arrTypeNames[size_t(type - 1)] : platform::Format("%d", type));
         list.SetItemText(row, kColCode, i < t.g_arrTagCode.size() ? t.g_arrTagCode[i] : std::string());
     }
     EnableDlgItem(IDC_TAG_CONFIRM, false);

@@ -26,9 +26,6 @@ std::unique_ptr<CInPlaceEdit> g_pInPlaceEdit;
 constexpr int kValueColumn = 4;
 constexpr int kComboRows = 11;
 
-const char* const kReadOnlyCoil = "Can not write to Read only Coil.\n Please select Read/Write Coil.";
-const char* const kReadOnlyRegister = "Can not write to Read only Register.\n Please select Read/Write Register.";
-
 void ShowError(const std::string& text) {
     ui::MessageBox(text, "Error", ui::MB_OK | ui::MB_ICONINFORMATION);
 }
@@ -43,88 +40,11 @@ int EditLimit(int column) {
     }
 }
 
-std::string TrimBlanks(const std::string& text) {
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return std::string();
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 void ShowErrors(const std::vector<std::string>& messages) {
     for (const std::string& m : messages) ShowError(m);
 }
 
-// The number a numeric cell holds; -1 when it is empty or holds anything but digits (the
-// unit would get some other number than the one shown).
-long CellNumber(const std::string& text) {
-    if (text.empty()) return -1;
-    long value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return -1;
-        value = std::min(value * 10 + (c - '0'), 1000000L);
-    }
-    return value;
-}
-
 }  // namespace
-
-RecipeCheck CheckRecipeParameter(int column, const std::string& text) {
-    RecipeCheck check{{}, text};
-    const long value = CellNumber(text);
-    if (column == 1 && (value < 0 || value > 255)) {
-        check.messages.push_back("Invalid Value.Please Enter Valid Data Between 0-255.");
-        check.text = "1";
-    } else if (column == 2 && (value < 1 || value > 255)) {
-        check.messages.push_back("Invalid Value.Please Enter Valid Data Between 1-255.");
-        check.text = "1";
-    }
-    return check;
-}
-
-RecipeCheck CheckRecipeAddress(const std::string& address, int port) {
-    RecipeCheck check{{}, TrimBlanks(address)};
-    const std::string& text = check.text;
-    if (text.empty()) return check;
-    const CPlcRegisterTables& t = g_PlcRegisterTables;
-    const int p = port == 1 ? 1 : 2;
-    const int r = t.FindRegisterByPrefix(text, p);
-    std::string fault;
-    if (r < 0) {
-        fault = "Invalid Address.Please Enter Valid Address.";
-    } else if (const int kind = t.GetRegisterKind(text, p); kind == 2) {
-        fault = kReadOnlyCoil;
-    } else if (kind == 3) {
-        fault = kReadOnlyRegister;
-    } else if (text.find('_') != std::string::npos ||
-               (p == 1 ? t.ValidateAddressCom1(text, r) : t.ValidateAddressCom2(text, r)) != 0 ||
-               t.HasPartsBeyondRegister(text, p, r) ||
-               (p == 1 ? t.ParseAddressCom1(text) : t.ParseAddressCom2(text)).size() > 9) {
-        // A recipe names a whole register inside its type's ranges, in the nine characters
-        // of the unit's key: anything else would reach the unit as another register.
-        fault = "Invalid Address.Please Enter Valid Address.";
-    }
-    if (!fault.empty()) {
-        check.messages.push_back(fault);
-        check.text.clear();
-    }
-    return check;
-}
-
-RecipeCheck CheckRecipeValue(const std::string& value, const std::string& address, int port) {
-    RecipeCheck check{{}, value};
-    if (address.empty()) return check;
-    const bool coil = g_PlcRegisterTables.IsCoilAddress(address, port == 1 ? 1 : 2) == 1;
-    const long number = CellNumber(value);
-    if (coil && (number < 0 || number > 1)) {
-        check.messages.push_back("Invalid Value.Please Enter Valid Data between 0-1.");
-        check.text = "1";
-    }
-    if (number < 0 || number > 65535) {
-        check.messages.push_back("Invalid Value.Please Enter Valid Data between 0-65535.");
-        // A coil keeps the one value it can hold.
-        check.text = coil ? "1" : "65535";
-    }
-    return check;
-}
 
 unsigned GridPortOf(const std::string& sideText) { return sideText == "Com1" ? 1u : 2u; }
 

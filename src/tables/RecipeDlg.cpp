@@ -206,11 +206,10 @@ bool CRecipeDlg::CheckRows() {
     for (int i = 0; i < n; ++i) {
         const int port = static_cast<int>(GridPortOf(list.GetItemText(i, kColSide)));
         const std::string address = list.GetItemText(i, kColAddress);
-        for (const RecipeCheck& check : {CheckRecipeParameter(kColField1, list.GetItemText(i, kColField1)),
-                                         CheckRecipeParameter(kColField2, list.GetItemText(i, kColField2)),
-                                         CheckRecipeAddress(address, port),
-                                         CheckRecipeValue(list.GetItemText(i, kColValue), address, port)})
-            if (!check.messages.empty()) return refuse(i, check.messages.front(), "Error");
+        const RecipeCheck check = CheckRecipeRow(port, list.GetItemText(i, kColField1),
+                                                 list.GetItemText(i, kColField2), address,
+                                                 list.GetItemText(i, kColValue));
+        if (!check.messages.empty()) return refuse(i, check.messages.front(), "Error");
     }
     return true;
 }

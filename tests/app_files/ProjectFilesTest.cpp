@@ -312,6 +312,7 @@ protected:
         g_RecipeTables.g_arrRecipeAddr = {"D0", "M5"};
         g_RecipeTables.g_abRecipePort[1] = 2;
         g_RecipeTables.g_awRecipeValue[0] = 1234;
+        for (int i : {0, 1}) g_RecipeTables.g_abRecipeCol1[i] = g_RecipeTables.g_abRecipeCol2[i] = 1;  // as the dialog makes them
         g_DefCommRegs.g_arrAttachRegStation1 = {"1"};  // what the first block derives, once filled
         g_DefCommRegs.g_arrAttachRegAddr1 = {"H0001"};
         g_DefCommRegs.g_arrAttachRegWords1 = {"3"};
@@ -554,8 +555,9 @@ TEST_F(Files, EveryCountOneOffIsNamedAndTheFileNotOpened) {
     for (size_t c = 1; c < kBlockListColumns; ++c)
         if (c != kColControlBit) g_pNewBlockExView->SetCellText(0, int(c), cells[c]);
     g_ProjectSettings.g_strProjTitle = "Version A";
-    g_RecipeTables.g_arrRecipeAddr = {"R1"};
-    g_RecipeTables.g_abRecipePort[0] = 1;  // Input Register 1 of Modbus RTU Master
+    g_RecipeTables.g_arrRecipeAddr = {"H1"};
+    g_RecipeTables.g_abRecipePort[0] = 1;  // Holding Register 1 of Modbus RTU Master
+    g_RecipeTables.g_abRecipeCol1[0] = g_RecipeTables.g_abRecipeCol2[0] = 1;
     g_RecipeTables.g_awRecipeValue[0] = 1111;
     const std::string path = tree.Path() + "QVX-S7/Projects/kill.prj";
     ASSERT_TRUE(frame->Services().saveProject(true, path));
@@ -675,31 +677,42 @@ TEST_F(Files, EveryCountOneOffIsNamedAndTheFileNotOpened) {
     // Recipe and default-register fields changed: a row that opens without a word is sent
     // as the table shows it (its port, and the key of its address as its port's registers
     // read it); any other is named at the open with its text and table. A recipe row is kept
-    // as the file holds it and refused at Download; a default register is one the blocks
-    // derive (station 1, H0001), so the list the blocks derive is shown and sent.
+    // as the file holds it and refused at Download, as is one the Recipes dialog's OK refuses
+    // as it shows it, with the dialog's message; a default register is one the blocks derive
+    // (station 1, H0001), so the list the blocks derive is shown and sent.
     g_DefCommRegs.g_arrAttachRegStation1 = {"1"};
     g_DefCommRegs.g_arrAttachRegAddr1 = {"H0001"};
     g_DefCommRegs.g_arrAttachRegWords1 = {"3"};
     ASSERT_TRUE(frame->Services().saveProject(true, tree.Path() + "QVX-S7/Projects/regs.prj"));
     const std::string regs = tree.Read("QVX-S7/Projects/regs.prj");
     const size_t recipe = 1306, reg = regs.rfind("H0001");  // the recipe row's port, the register's address
-    ASSERT_EQ(regs.substr(recipe, 6), Bytes({1, 0, 0, 2, 'R', '1'}));
+    ASSERT_EQ(regs.substr(recipe, 8), Bytes({1, 1, 1, 2, 'H', '1', 0x57, 0x04}));  // value 1111
     ASSERT_GT(reg, recipe);
     const struct {
         size_t at;
         std::string field;
         const char* opening;  // the open's words for the row, or nullptr: it opens without a word
     } tables[] = {
-        {recipe, "\x02", "recipe row 1 (\"R1\" on Com2)"},  // no register of DF1
-        {recipe, "\xFE", "recipe row 1 (\"R1\" on Com2)"},  // port 254: shown as Com2
-        {recipe, std::string(1, '\0'), "recipe row 1 (\"R1\" on Com2)"},
+        {recipe, "\x02", "recipe row 1 (\"H1\" on Com2)"},  // no register of DF1
+        {recipe, "\xFE", "recipe row 1 (\"H1\" on Com2)"},  // port 254: shown as Com2
+        {recipe, std::string(1, '\0'), "recipe row 1 (\"H1\" on Com2)"},
         {recipe + 4, " 1", "recipe row 1 (\" 1\" on Com1)"},
-        {recipe + 4, "R;", "recipe row 1 (\"R;\" on Com1)"},
-        {recipe + 5, "\xB9", "recipe row 1 (\"R\xB9\" on Com1)"},
-        {recipe + 4, "1R", "recipe row 1 (\"1R\" on Com1)"},
-        {recipe + 4, "R0", "recipe row 1 (\"R0\" on Com1)"},  // below the register's range
+        {recipe + 4, "H;", "recipe row 1 (\"H;\" on Com1)"},
+        {recipe + 5, "\xB9", "recipe row 1 (\"H\xB9\" on Com1)"},
+        {recipe + 4, "1H", "recipe row 1 (\"1H\" on Com1)"},
+        {recipe + 4, "H0", "recipe row 1 (\"H0\" on Com1)"},  // below the register's range
         {recipe + 4, "H5", nullptr},
-        {recipe + 4, "C7", nullptr},
+        {recipe + 1, std::string(1, '\0'), nullptr},  // the first parameter takes 0 to 255
+        {recipe + 2, "\xFF", nullptr},
+        {recipe + 2, std::string(1, '\0'),
+         "recipe row 1 (\"H1\" on Com1): \"Invalid Value.Please Enter Valid Data Between 1-255.\""},
+        {recipe + 4, "R1",
+         "recipe row 1 (\"R1\" on Com1): \"Can not write to Read only Register. Please select Read/Write Register.\""},
+        {recipe + 4, "I1",
+         "recipe row 1 (\"I1\" on Com1): \"Can not write to Read only Coil. Please select Read/Write Coil.\""},
+        {recipe + 4, "C7", "recipe row 1 (\"C7\" on Com1): \"Invalid Value.Please Enter Valid Data between 0-1.\""},
+        {recipe + 4, std::string("C7\x01\x00", 4), nullptr},  // a coil's 1
+        {recipe + 6, std::string("\xFF\xFF", 2), nullptr},  // 65535
         {reg, "H0 01", "station 1 H0 01 where the blocks derive station 1 H0001"},
         {reg, " H001", "station 1 H001 where the blocks derive station 1 H0001"},
         {reg, "N7;21", "station 1 N7;21 where the blocks derive station 1 H0001"},
@@ -745,8 +758,9 @@ TEST_F(Files, EveryCountOneOffIsNamedAndTheFileNotOpened) {
                                                             : g_RecipeTables.g_arrRecipeAddr[0]);
         std::string key = t.ParseAddressCom1(shown).substr(0, 9);
         key.append(9 - key.size(), '*');
-        EXPECT_NE(image.find(isReg ? std::string(1, '\x01') + key : std::string("\x01\x00\x00", 3) + key),
-                  std::string::npos) << key;
+        const CRecipeTables& rec = g_RecipeTables;
+        const std::string recipeRow = {'\x01', char(rec.g_abRecipeCol1[0]), char(rec.g_abRecipeCol2[0])};
+        EXPECT_NE(image.find(isReg ? std::string(1, '\x01') + key : recipeRow + key), std::string::npos) << key;
     }
 
     // The control word and COM1's error bit switched on at H0017, their texts changed in the
@@ -783,11 +797,11 @@ TEST_F(Files, EveryCountOneOffIsNamedAndTheFileNotOpened) {
         bytes.replace(c.at, c.field.size(), c.field);
         ui.ClearRecords();
         frame->LoadProjectFile(WriteCopy("counts", bytes, "control"));
-        // A control word no register holds no longer covers its rows of the internal
-        // database: the open may say that as well.
+        // The control word's rows in the internal database follow its address: what the open
+        // says of them is no part of this.
         std::vector<std::string> said;
         for (const auto& box : ui.MessageBoxes())
-            if (!(c.opening && box.text.rfind("The internal database of this project", 0) == 0)) said.push_back(box.text);
+            if (box.text.rfind("The internal database of this project", 0) != 0) said.push_back(box.text);
         ASSERT_EQ(said.size(), c.opening ? 1u : 0u) << said.front();
         EXPECT_EQ(RefusedControlAddresses(true).empty(), c.opening == nullptr);
         if (!c.opening) continue;
@@ -1082,6 +1096,7 @@ TEST_F(Files, NodeAndTagTablesOpenAsSavedAndTheirCountsOneOffAreDamage) {
         g_EipTagTable.g_arrTagCode = {"T00000001", "T00000002"};
         g_EipTagTable.g_arrTagName = {"Speed", "Line.Count"};
         g_EipTagTable.g_awTagSize[0] = 2;
+        g_EipTagTable.g_abTagType[0] = 7;  // TIMER
         g_EipTagTable.g_abTagType[1] = 3;
         const std::string path = tree.Path() + "QVX-ENET/Projects/tables.prj";
         ASSERT_TRUE(frame->Services().saveProject(true, path));
@@ -1130,7 +1145,7 @@ TEST_F(Files, CountsThatDisagreeWithTheRowsAreRefused) {
     for (const std::string& bytes : {noBlocks, fewerRecipes}) {
         ui.ClearRecords();
         g_ProjectSettings.g_strProjTitle = "open project";
-        frame->LoadProjectFile(WriteCopy("counts", bytes));
+        frame->LoadProjectFile(WriteCopy("counts", bytes, "control"));
         ASSERT_EQ(ui.MessageBoxes().size(), 1u);
         EXPECT_NE(ui.MessageBoxes()[0].text.find("is damaged"), std::string::npos) << ui.MessageBoxes()[0].text;
         EXPECT_EQ(g_ProjectSettings.g_strProjTitle, "open project");

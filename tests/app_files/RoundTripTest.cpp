@@ -305,7 +305,7 @@ TEST_F(RoundTrip, EveryAddressAndTheLargestTablesOfEveryPairOpenAsSaved) {
             for (size_t i = 0; i < 255; ++i) {
                 tags.g_arrTagCode.push_back("Z" + TagCodePlace(i));  // each tag's own place
                 tags.g_awTagSize[i] = 255;
-                tags.g_abTagType[i] = 255;
+                tags.g_abTagType[i] = 9;  // the last type the table offers
             }
         }
         // A table row names a register of its port (a port without one, an Ethernet IP
@@ -318,7 +318,8 @@ TEST_F(RoundTrip, EveryAddressAndTheLargestTablesOfEveryPairOpenAsSaved) {
                 recipes.g_abRecipePort[i] = port;
                 recipes.g_abRecipeCol1[i] = recipes.g_abRecipeCol2[i] = 255;
                 recipes.g_arrRecipeAddr.push_back(longest[port - 1]);
-                recipes.g_awRecipeValue[i] = 65535;
+                // The largest value the register holds: a coil's is 1.
+                recipes.g_awRecipeValue[i] = g_PlcRegisterTables.IsCoilAddress(longest[port - 1], port) == 1 ? 1 : 65535;
             }
         }
         for (int port = 1; port <= 2; ++port) {

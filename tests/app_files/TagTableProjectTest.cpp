@@ -13,6 +13,7 @@
 #include "platform/Paths.h"
 #include "compiler/TableRows.h"
 #include "model/BlockTableData.h"
+#include "model/ProjectFileFormat.h"
 #include "HeadlessUi.h"
 #include "ProjectFingerprint.h"
 #include "TestSupport.h"
@@ -209,6 +210,50 @@ TEST_F(TagTableProject, ATagCodeWithBlanksIsNamedAtTheOpenAndNoCellSendsIt) {
         EXPECT_NE(text.find("refused at Download"), std::string::npos) << text;
         EXPECT_EQ(RefusedTagCodes().front(), "\"" + code + "\" (tag Level)");
     }
+    // Level's type byte (after its code and size) made one the table does not offer: the table
+    // would show its number and store no type, so it is named at the open and refused at
+    // Download. A type the table offers opens without a word.
+    auto openWithType = [&](unsigned char type) {
+        std::string bytes = good;
+        bytes[at + 10] = static_cast<char>(type);
+        EXPECT_TRUE(platform::WriteFileBytes(path, bytes));
+        Open(path);
+    };
+    ASSERT_EQ(good[at + 10], 2);  // INT
+    for (const unsigned char type : {254, 32, 0, 10}) {
+        SCOPED_TRACE(int(type));
+        openWithType(type);
+        ASSERT_EQ(ui.MessageBoxes().size(), 1u);
+        const std::string& text = ui.MessageBoxes()[0].text;
+        const std::string named = "tag Level (type " + std::to_string(type) + ")";
+        EXPECT_NE(text.find("The tag table holds tags of a type it does not offer: " + named), std::string::npos) << text;
+        EXPECT_NE(text.find("refused at Download"), std::string::npos) << text;
+        EXPECT_EQ(RefusedTagTypes(), (std::vector<std::string>{named}));
+    }
+    for (const unsigned char type : {1, 9}) {
+        SCOPED_TRACE(int(type));
+        openWithType(type);
+        EXPECT_TRUE(ui.MessageBoxes().empty()) << ui.MessageBoxes().front().text;
+        EXPECT_TRUE(RefusedTagTypes().empty());
+    }
+    // The control word's text followed by blanks in the file, where the file ends it: the fill
+    // is no part of it, and the Control Word dialog, the record and the unit all take Level.
+    for (const std::string fill : {" ", "\t"}) {
+        SCOPED_TRACE(int(fill[0]));
+        std::string bytes = good;
+        ASSERT_EQ(bytes.substr(prjfile::kAddressTextsOffset, 10), std::string("I00000001\0", 10));
+        bytes[prjfile::kAddressTextsOffset + 9] = fill[0];
+        EXPECT_TRUE(platform::WriteFileBytes(path, bytes));
+        Open(path);
+        if (fill == " ") {
+            EXPECT_TRUE(ui.MessageBoxes().empty()) << ui.MessageBoxes().front().text;
+            EXPECT_EQ(s.g_strCtrlWordAddr, "I00000001");
+            EXPECT_EQ(s.g_strCtrlWordShown, "I00000001");
+            EXPECT_EQ(TagCells(), "Level Temp cw:Level eb2:off");
+        } else {
+            EXPECT_EQ(RefusedControlAddresses(true), (std::vector<std::string>{"the control word (\"I00000001\t\" on Com2)"}));
+        }
+    }
 }
 
 // QVX-ENET, Modbus RTU Master / Ethernet IP, INT tags; block 4 names Temp. Copy block 4,
@@ -305,6 +350,7 @@ TEST_F(TagTableProject, RecipesRegistersDatabaseRowsAndOlderBlocksFollowTheirTag
     recipes.g_arrRecipeAddr = {"S00000003", "S00000001"};
     recipes.g_arrRecipeRegCode = {"S00000003", "S00000001"};
     recipes.g_abRecipePort[0] = recipes.g_abRecipePort[1] = 2;
+    for (int i : {0, 1}) recipes.g_abRecipeCol1[i] = recipes.g_abRecipeCol2[i] = 1;  // as the dialog makes them
     CDefCommRegTables& regs = g_DefCommRegs;
     regs.g_arrAttachRegStation2 = {"1", "2"};
     regs.g_arrAttachRegAddr2 = {"S00000003", "S00000001"};

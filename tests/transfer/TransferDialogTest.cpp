@@ -11,6 +11,7 @@
 #include "TransferTestSupport.h"
 #include "app/TransferTasksDlg.h"
 #include "app/UploadSystemDataDlg.h"
+#include "compiler/TableRows.h"
 #include "editor/NewBlockExView.h"
 #include "platform/Text.h"
 #include "projectfiles/ProjectFileReader.h"
@@ -272,10 +273,17 @@ TEST_F(TransferDialogTest, ABlockInErrorSendsNothingAfterTheVersionQuery) {
         int recipes, registers;  // the port of a recipe row and of a register row refused, or 0
         const char* message;     // nullptr: the block message
         std::string control = "", errorBit = "";  // a control word and COM1 error bit switched on, or none
+        std::string recipe = "H00;5";              // the recipe row's address and value
+        int value = 0;
     } cases[] = {
         {true, 0, 0, nullptr},
-        {false, 2, 0, "The project is not sent: the address of recipe row 1 (\"H00;5\" on Com2) is not valid"},
-        {false, 0, 1, "The project is not sent: the address of default communication register 1 of COM1 (\" N7:0\") is not valid"},
+        {false, 2, 0, "The project is not sent: recipe row 1 (\"H00;5\" on Com2)"},
+        {false, 0, 1, "The project is not sent: default communication register 1 of COM1 (\" N7:0\") would not reach"},
+        // A coil's recipe value the Recipes dialog refuses.
+        {false, 2, 0,
+         "The project is not sent: recipe row 1 (\"C0005\" on Com2): \"Invalid Value.Please Enter Valid Data between "
+         "0-1.\" would not reach the unit as shown",
+         "", "", "C0005", 7},
         {false, 0, 0, "The project is not sent: the control word (\"Z0017\" on Com1) would not reach the unit", "Z0017"},
         {false, 0, 0, "The project is not sent: the control word (\"h0017\" on Com1) would not reach the unit", "h0017"},
         {false, 0, 0, "The project is not sent: the error bit of COM1 (\" H0017\" on Com1) would not reach", "", " H0017"},
@@ -288,9 +296,11 @@ TEST_F(TransferDialogTest, ABlockInErrorSendsNothingAfterTheVersionQuery) {
         ResetDefCommRegisters();
         g_bRecipesCom2 = c.recipes ? 1 : 0;
         if (c.recipes) {
-            g_RecipeTables.g_arrRecipeAddr = {"H00;5"};
-            g_RecipeTables.g_arrRecipeRegCode = {"H0000****"};
+            g_RecipeTables.g_arrRecipeAddr = {c.recipe};
+            g_RecipeTables.g_arrRecipeRegCode = {TableAddressKey(c.recipe, 2)};
             g_RecipeTables.g_abRecipePort[0] = 2;
+            g_RecipeTables.g_abRecipeCol1[0] = g_RecipeTables.g_abRecipeCol2[0] = 1;
+            g_RecipeTables.g_awRecipeValue[0] = uint16_t(c.value);
         }
         g_bAttachRegCom1 = c.registers ? 1 : 0;
         if (c.registers) {

@@ -95,13 +95,14 @@ std::string Read(const std::string& path) {
 
 // Everything the two versions hold differs: the project text and the recipes in the
 // .prj, and the Fail Values of the rows of both internal-database files. The project stays
-// sound: the recipe row names a register of its port (Input Register 1 or 2 of Modbus RTU
-// Master on COM1), and the internal-database rows are those the block derives, so that the
-// check's open has nothing to say.
+// sound: the recipe row is one the Recipes dialog takes (Holding Register 1 or 2 of Modbus
+// RTU Master on COM1, both parameters 1), and the internal-database rows are those the block
+// derives, so that the check's open has nothing to say.
 void ApplyVersion(CMainFrame& frame, int v) {
     g_ProjectSettings.g_strProjTitle = v ? "Version B" : "Version A";
-    g_RecipeTables.g_arrRecipeAddr = {v ? "R2" : "R1"};
+    g_RecipeTables.g_arrRecipeAddr = {v ? "H2" : "H1"};
     g_RecipeTables.g_abRecipePort[0] = 1;
+    g_RecipeTables.g_abRecipeCol1[0] = g_RecipeTables.g_abRecipeCol2[0] = 1;
     g_RecipeTables.g_awRecipeValue[0] = v ? 2222 : 1111;
     for (int port = 1; port <= 2; ++port) {
         auto* pane = dynamic_cast<IdbPane*>(frame.GetSplitter().GetPane(port, 1));
