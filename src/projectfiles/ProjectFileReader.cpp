@@ -828,7 +828,13 @@ ProjectOpenResult OpenNewerProject(const std::string& path, const ProjectOpenHoo
             g_bExtSetupError1 = g_bExtSetupError2 = 0;
             LoadGeneralEntityDefs();
             ReadGeneralEntitySections(r);
-            unreadable.generalSettings = HoldGeneralSettingsToShown();
+            // A port whose section the file lost was said to open with its defaults: its numbers
+            // are held to them without another word.
+            auto lost = [&](const char* name) {
+                return std::find(missing.begin(), missing.end(), name) != missing.end();
+            };
+            unreadable.generalSettings =
+                HoldGeneralSettingsToShown(!lost("general settings of COM1"), !lost("general settings of COM2"));
         }
     } else {
         g_DefCommRegs.g_arrAttachRegCode1.clear();
@@ -838,6 +844,7 @@ ProjectOpenResult OpenNewerProject(const std::string& path, const ProjectOpenHoo
         LoadExtendedSetupKeys();
     }
 
+    unreadable.advanceSettings = HoldAdvanceSettingsToShown();
     unreadable.tableRows = RefusedTableRows();
     unreadable.controls = RefusedControlAddresses(true);
 
@@ -893,8 +900,12 @@ void ReportUnreadableAddresses(const UnreadableCells& cells) {
         "The tag table holds codes that are another tag's too, or not the code the table gives their tag: ",
         ". They would be sent as another tag; delete these tags in the Ethernet IP Tag Table and add them again. The "
         "project is refused at Download until then.");
-    add(cells.generalSettings, "The project's general settings hold values the Extended Setup cannot show: ",
-        ". Each is held to the value shown, which is what is saved and sent; please check them in the Extended Setup.");
+    add(cells.advanceSettings, "The project's advance settings hold values the PLC Advance Setting does not take: ",
+        ". Each is held to its default (a value the PLC does not have, to 0), which is what is shown, saved and "
+        "sent; please check them in the PLC Advance Setting.");
+    add(cells.generalSettings, "The project's general settings hold values the Extended Setup cannot show or take: ",
+        ". Each is held to the value shown (a number the Extended Setup does not take, to its default), which is "
+        "what is saved and sent; please check them in the Extended Setup.");
     add(cells.controls, "The project holds ",
         ", switched on, with an address that is not valid for its PLC, so that it would not be sent as shown. It is "
         "refused at Download until it is set again.");
