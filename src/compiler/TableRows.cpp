@@ -91,57 +91,80 @@ bool IsOwnTagCode(size_t i) {
            code.substr(1) == TagCodePlace(i);
 }
 
+namespace {
+
+// One port's general settings held to what its Extended Setup shows and takes, each item held
+// named into `names`.
+void HoldPortToShown(int port, std::vector<std::string>& names) {
+    if ((port == 1 ? g_bGeneralEntityCom1 : g_bGeneralEntityCom2) != 1) return;
+    const EntityPort e = EntityPort::Of(port);
+    // A port whose dialog shows the defaults sends what it holds only after an OK.
+    if (e.showDefaults == 1) return;
+    const int length = std::min(e.length, 200);
+    const std::string of = " of COM" + std::to_string(port);
+    int pos = 0;
+    for (int i = 0; i < e.count && pos < length; ++i) {
+        const int type = e.Number(i, kEntityType);
+        int bytes = 0;
+        if (type == 1) bytes = std::clamp(e.Number(i, kEntitySize), 0, 3) % 3;  // 1 or 2, else none
+        else if (type == 3) bytes = 4;
+        if (type == 1 && bytes > 0 && pos + bytes <= length) {
+            // A number is shown scaled; OK takes it within its limits and stores it scaled
+            // back. One it would refuse, or store as other bytes, is held to its default.
+            uint8_t* at = e.buffer + pos;
+            pos += bytes;
+            const int mode = e.Number(i, kEntityMode), factor = e.Number(i, kEntityFactor);
+            const int stored = bytes == 1 ? at[0] : at[0] + 256 * at[1];
+            const int shown = ScaleEntityValue(stored, mode, factor, 1);
+            const int min = e.Number(i, kEntityMin), max = e.Number(i, kEntityMax);
+            if (shown >= min && shown <= max && ScaleEntityValue(shown, mode, factor, 0) == stored) continue;
+            const int fallback = e.Number(i, kEntityValue1);
+            const int kept = ScaleEntityValue(fallback, mode, factor, 0);
+            at[0] = uint8_t(kept & 0xFF);
+            if (bytes == 2) at[1] = uint8_t((kept >> 8) & 0xFF);
+            names.push_back("\"" + e.Text(i, kEntityLabel) + "\"" + of + " (" + std::to_string(shown) +
+                        ", not within " + std::to_string(min) + " - " + std::to_string(max) + "; held to " +
+                        std::to_string(fallback) + ")");
+            continue;
+        }
+        if (type != 2 && type != 4 && type != 5) {
+            pos += bytes;
+            continue;
+        }
+        uint8_t& b = e.buffer[pos++];
+        const bool shown = type == 4 ? (b <= 1 || b == 0xFF) : b <= 1;
+        if (shown) continue;
+        char held[8];
+        std::snprintf(held, sizeof held, "0x%02X", unsigned(b));
+        const std::string as =
+            type == 2 ? "\"" + e.Text(i, kEntityValue1) + "\"" : type == 5 ? "checked" : "no choice";
+        names.push_back("\"" + e.Text(i, kEntityLabel) + "\"" + of + " (" + held + ", shown as " + as + ")");
+        b = type == 4 ? 0xFF : 1;
+    }
+}
+
+}  // namespace
+
 std::vector<std::string> HoldGeneralSettingsToShown(bool nameCom1, bool nameCom2) {
     std::vector<std::string> unnamed, out;
-    for (int port = 1; port <= 2; ++port) {
-        std::vector<std::string>& names = (port == 1 ? nameCom1 : nameCom2) ? out : unnamed;
-        if ((port == 1 ? g_bGeneralEntityCom1 : g_bGeneralEntityCom2) != 1) continue;
-        const EntityPort e = EntityPort::Of(port);
-        // A port whose dialog shows the defaults sends what it holds only after an OK.
-        if (e.showDefaults == 1) continue;
-        const int length = std::min(e.length, 200);
-        const std::string of = " of COM" + std::to_string(port);
-        int pos = 0;
-        for (int i = 0; i < e.count && pos < length; ++i) {
-            const int type = e.Number(i, kEntityType);
-            int bytes = 0;
-            if (type == 1) bytes = std::clamp(e.Number(i, kEntitySize), 0, 3) % 3;  // 1 or 2, else none
-            else if (type == 3) bytes = 4;
-            if (type == 1 && bytes > 0 && pos + bytes <= length) {
-                // A number is shown scaled; OK takes it within its limits and stores it scaled
-                // back. One it would refuse, or store as other bytes, is held to its default.
-                uint8_t* at = e.buffer + pos;
-                pos += bytes;
-                const int mode = e.Number(i, kEntityMode), factor = e.Number(i, kEntityFactor);
-                const int stored = bytes == 1 ? at[0] : at[0] + 256 * at[1];
-                const int shown = ScaleEntityValue(stored, mode, factor, 1);
-                const int min = e.Number(i, kEntityMin), max = e.Number(i, kEntityMax);
-                if (shown >= min && shown <= max && ScaleEntityValue(shown, mode, factor, 0) == stored) continue;
-                const int fallback = e.Number(i, kEntityValue1);
-                const int kept = ScaleEntityValue(fallback, mode, factor, 0);
-                at[0] = uint8_t(kept & 0xFF);
-                if (bytes == 2) at[1] = uint8_t((kept >> 8) & 0xFF);
-                names.push_back("\"" + e.Text(i, kEntityLabel) + "\"" + of + " (" + std::to_string(shown) +
-                              ", not within " + std::to_string(min) + " - " + std::to_string(max) + "; held to " +
-                              std::to_string(fallback) + ")");
-                continue;
-            }
-            if (type != 2 && type != 4 && type != 5) {
-                pos += bytes;
-                continue;
-            }
-            uint8_t& b = e.buffer[pos++];
-            const bool shown = type == 4 ? (b <= 1 || b == 0xFF) : b <= 1;
-            if (shown) continue;
-            char held[8];
-            std::snprintf(held, sizeof held, "0x%02X", unsigned(b));
-            const std::string as =
-                type == 2 ? "\"" + e.Text(i, kEntityValue1) + "\"" : type == 5 ? "checked" : "no choice";
-            names.push_back("\"" + e.Text(i, kEntityLabel) + "\"" + of + " (" + held + ", shown as " + as + ")");
-            b = type == 4 ? 0xFF : 1;
-        }
-    }
+    HoldPortToShown(1, nameCom1 ? out : unnamed);
+    HoldPortToShown(2, nameCom2 ? out : unnamed);
     return out;
+}
+
+bool UnconfirmedGeneralSettings(int port) {
+    if ((port == 1 ? g_bGeneralEntityCom1 : g_bGeneralEntityCom2) != 1) return false;
+    const EntityPort e = EntityPort::Of(port);
+    const int length = std::min(e.length, 200);
+    if (length <= 0 || std::any_of(e.buffer, e.buffer + length, [](uint8_t b) { return b != 0; })) return false;
+    // Zeros the dialog would take as they are were confirmed so.
+    const int shown = e.showDefaults;
+    e.showDefaults = 0;
+    std::vector<std::string> names;
+    HoldPortToShown(port, names);
+    e.showDefaults = shown;
+    std::fill(e.buffer, e.buffer + length, uint8_t(0));
+    return !names.empty();
 }
 
 std::vector<std::string> HoldAdvanceSettingsToShown() {
