@@ -65,10 +65,24 @@ std::vector<std::string> RefusedTagTypes();
 // table gives it.
 bool IsOwnTagCode(size_t i);
 
-// The general settings of both ports as the Extended Setup shows them: a byte of an item whose
+// The general settings of both ports as the Extended Setup shows them and takes them: a byte of an item whose
 // control shows only some values (a pair of radio buttons, a check box: 0 or 1; a list of two
 // choices: 0, 1 or none) that holds another is held to the value the control shows and would
 // store (1 for a radio pair or check box, none (0xFF) for a list), so that the unit gets what is
 // shown. Returns each item held, named with its port, label and the byte it held, as in
-// `"Write Function" of COM1 (0xFE, shown as "Single")`.
-std::vector<std::string> HoldGeneralSettingsToShown();
+// `"Write Function" of COM1 (0xFE, shown as "Single")`. A number the dialog shows (scaled) but
+// would refuse at OK, or would store as other bytes, is held to the item's default, as in
+// `"Response Timeout (ms)" of COM1 (50, not within 100 - 5000; held to 500)`. A port not to be
+// named (nameCom1, nameCom2 false) is held all the same.
+std::vector<std::string> HoldGeneralSettingsToShown(bool nameCom1 = true, bool nameCom2 = true);
+
+// Whether port 1 or 2 holds general settings as a project saves them while its Extended Setup
+// shows the defaults (never confirmed): every byte 0, and the dialog would not take them so.
+bool UnconfirmedGeneralSettings(int port);
+
+// The PLC Advance Setting values of both ports as the dialog shows and takes them: a value
+// outside its item's limits is held to the item's default; a value of an item the port's PLC
+// does not have (no dialog shows it, and OK stores 0 there) is held to 0. Returns each value
+// held, named with its item and port, as in `"Retries" of PLC1 (252, not within 0 - 9; held
+// to 3)` or `the third value of PLC1 (32, a value Modbus RTU Master does not have; held to 0)`.
+std::vector<std::string> HoldAdvanceSettingsToShown();

@@ -190,6 +190,7 @@ ProjectOpenResult OpenOlderProject(const std::string& path, const ProjectOpenHoo
     }
     UnreadableCells dropped = DropUnreadableAddresses(g_OlderBlockListRows);
     dropped.controls = RefusedControlAddresses(false);
+    dropped.advanceSettings = HoldAdvanceSettingsToShown();
     if (unreadable) *unreadable = dropped;
     if (file.hasTexts) ApplyProjectTexts(file.texts);
     s.g_strProjPath = path;

@@ -832,7 +832,17 @@ ProjectOpenResult OpenNewerProject(const std::string& path, const ProjectOpenHoo
             g_bExtSetupError1 = g_bExtSetupError2 = 0;
             LoadGeneralEntityDefs();
             ReadGeneralEntitySections(r);
-            unreadable.generalSettings = HoldGeneralSettingsToShown();
+            // A port saved before its values were ever confirmed holds zeros, its dialog showing
+            // the defaults: it opens showing them again, as it was saved.
+            if (UnconfirmedGeneralSettings(1)) g_bExtSetupError1 = 1;
+            if (UnconfirmedGeneralSettings(2)) g_bExtSetupError2 = 1;
+            // A port whose section the file lost was said to open with its defaults: its numbers
+            // are held to them without another word.
+            auto lost = [&](const char* name) {
+                return std::find(missing.begin(), missing.end(), name) != missing.end();
+            };
+            unreadable.generalSettings =
+                HoldGeneralSettingsToShown(!lost("general settings of COM1"), !lost("general settings of COM2"));
         }
     } else {
         g_DefCommRegs.g_arrAttachRegCode1.clear();
@@ -842,6 +852,7 @@ ProjectOpenResult OpenNewerProject(const std::string& path, const ProjectOpenHoo
         LoadExtendedSetupKeys();
     }
 
+    unreadable.advanceSettings = HoldAdvanceSettingsToShown();
     unreadable.tableRows = RefusedTableRows();
     unreadable.tagTypes = RefusedTagTypes();
     unreadable.controls = RefusedControlAddresses(true);
@@ -901,8 +912,12 @@ void ReportUnreadableAddresses(const UnreadableCells& cells) {
     add(cells.tagTypes, "The tag table holds tags of a type it does not offer: ",
         ". The Ethernet IP Tag Table shows the number and would store no type; delete these tags there and add them "
         "again. The project is refused at Download until then.");
-    add(cells.generalSettings, "The project's general settings hold values the Extended Setup cannot show: ",
-        ". Each is held to the value shown, which is what is saved and sent; please check them in the Extended Setup.");
+    add(cells.advanceSettings, "The project's advance settings hold values the PLC Advance Setting does not take: ",
+        ". Each is held to its default (a value the PLC does not have, to 0), which is what is shown, saved and "
+        "sent; please check them in the PLC Advance Setting.");
+    add(cells.generalSettings, "The project's general settings hold values the Extended Setup cannot show or take: ",
+        ". Each is held to the value shown (a number the Extended Setup does not take, to its default), which is "
+        "what is saved and sent; please check them in the Extended Setup.");
     add(cells.controls, "The project holds ",
         ", switched on, with an address that is not valid for its PLC, so that it would not be sent as shown. It is "
         "refused at Download until it is set again.");

@@ -113,9 +113,13 @@ struct UnreadableCells {
     std::vector<std::string> controls;
     // General settings whose byte the Extended Setup cannot show: held to what it shows.
     std::vector<std::string> generalSettings;
+    // PLC Advance Setting values the dialog would not take, or of items the port's PLC does
+    // not have: held to what it shows.
+    std::vector<std::string> advanceSettings;
     bool empty() const {
         return addresses.empty() && plcs.empty() && tableRows.empty() && tagCodes.empty() &&
-               foreignTagCodes.empty() && tagTypes.empty() && controls.empty() && generalSettings.empty();
+               foreignTagCodes.empty() && tagTypes.empty() && controls.empty() && generalSettings.empty() &&
+               advanceSettings.empty();
     }
 };
 

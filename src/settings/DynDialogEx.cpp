@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/Text.h"
+#include "plc/SettingItems.h"
 #include "res/PortSettingsResource.h"
 #include "ui/Backend.h"
 
@@ -234,21 +235,5 @@ void CDynDialogEx::OnControlNotify(const ui::Event& event) {
 }
 
 int CDynDialogEx::ScaleValue(int value, int mode, int factor, int direction) {
-    const std::int64_t v = value, f = factor;
-    std::int64_t r = v;
-    const bool storing = direction == 0;
-    switch (mode) {
-        case 1: r = storing ? v + f : v - f; break;
-        case 2: r = storing ? v - f : v + f; break;
-        case 3:
-            if (storing) r = v * f;
-            else r = f != 0 ? v / f : v;
-            break;
-        case 4:
-            if (storing) r = f != 0 ? v / f : v;
-            else r = v * f;
-            break;
-        default: break;
-    }
-    return int(std::clamp<std::int64_t>(r, INT_MIN, INT_MAX));
+    return ScaleEntityValue(value, mode, factor, direction);
 }

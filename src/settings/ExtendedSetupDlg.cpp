@@ -6,37 +6,17 @@
 
 #include "model/ExtendedTables.h"
 #include "platform/Text.h"
+#include "plc/SettingItems.h"
 #include "settings/DynDialogEx.h"
 #include "model/IpAddress.h"
 #include "ui/Backend.h"
 
 namespace {
 
-// Indexes of the nine descriptor fields of an item.
-enum Field { kLabel, kSize, kType, kValue1, kValue2, kMax, kMin, kMode, kFactor };
-
-// One port's general entity: descriptors, value buffer, used length, show-defaults flag.
-struct EntityPort {
-    int count;
-    const StringArray* fields;
-    std::uint8_t* buffer;
-    int& length;
-    int& showDefaults;
-
-    static EntityPort Of(int port) {
-        CGeneralEntityTables& g = g_GeneralEntity;
-        if (port == 1)
-            return {g.g_nGeneralEntityCount1, g.g_arrGeneralEntityCom1, g.g_abExtSetup1,
-                    g.g_nExtSetupLen1, g_bExtSetupError1};
-        return {g.g_nGeneralEntityCount2, g.g_arrGeneralEntityCom2, g.g_abExtSetup2,
-                g.g_nExtSetupLen2, g_bExtSetupError2};
-    }
-    std::string Text(int item, Field f) const {
-        const StringArray& a = fields[f];
-        return size_t(item) < a.size() ? a[size_t(item)] : std::string();
-    }
-    int Number(int item, Field f) const { return platform::Atoi(Text(item, f)); }
-};
+// The descriptor fields of an item, as the shared definitions name them.
+constexpr EntityField kLabel = kEntityLabel, kSize = kEntitySize, kType = kEntityType, kValue1 = kEntityValue1,
+                      kValue2 = kEntityValue2, kMax = kEntityMax, kMin = kEntityMin, kMode = kEntityMode,
+                      kFactor = kEntityFactor;
 
 using namespace dynstyle;
 

@@ -8,6 +8,7 @@
 #include "platform/Profile.h"
 #include "platform/Text.h"
 #include "plc/PlcRegisterTables.h"
+#include "plc/SettingItems.h"
 #include "res/PortSettingsResource.h"
 #include "settings/ExtendedSetupDlg.h"
 #include "ui/Backend.h"
@@ -18,29 +19,7 @@ const int kNameIds[3] = {IDC_ADV_NAME1, IDC_ADV_NAME2, IDC_ADV_NAME3};
 const int kValueIds[3] = {IDC_ADV_VALUE1, IDC_ADV_VALUE2, IDC_ADV_VALUE3};
 const int kRangeIds[3] = {IDC_ADV_RANGE1, IDC_ADV_RANGE2, IDC_ADV_RANGE3};
 
-struct SpecialData {
-    const int* min;
-    const int* max;
-    const StringArray* names;
-    int* values;  // element (i + 1) mod 3 holds value i
-
-    static SpecialData Of(int port) {
-        CPlcRegisterTables& t = g_PlcRegisterTables;
-        if (port == 1)
-            return {t.g_anSpecialDataMin1, t.g_anSpecialDataMax1, &t.g_arrPlc1SpName,
-                    g_ProjectSettings.g_anAdvSetting1};
-        return {t.g_anSpecialDataMin2, t.g_anSpecialDataMax2, &t.g_arrPlc2SpName,
-                g_ProjectSettings.g_anAdvSetting2};
-    }
-    // Values, limits and names are numbered 1 to 3.
-    int& Value(int i) const { return values[(i + 1) % 3]; }
-    int Min(int i) const { return min[i - 1]; }
-    int Max(int i) const { return max[i - 1]; }
-    std::string Name(int i) const {
-        return size_t(i - 1) < names->size() ? (*names)[size_t(i - 1)] : std::string();
-    }
-    std::string Range(int i) const { return platform::Format("%d - %d", Min(i), Max(i)); }
-};
+using SpecialData = AdvanceItems;
 
 }  // namespace
 
@@ -54,15 +33,9 @@ const ui::HandlerTable* CPlcAdvanceSettingDlg::GetHandlerTable() const {
     return &table;
 }
 
-int CPlcAdvanceSettingDlg::SpecialDataCount() const {
-    const std::string& inf = Port() == 1 ? g_PlcRegisterTables.g_strPlc1Inf : g_PlcRegisterTables.g_strPlc2Inf;
-    return platform::GetPrivateProfileInt("Plc Info", "SpecialData", -1, inf);
-}
+int CPlcAdvanceSettingDlg::SpecialDataCount() const { return SpecialData::Of(Port()).Count(); }
 
-bool CPlcAdvanceSettingDlg::IsValue1Boolean() const {
-    const SpecialData sp = SpecialData::Of(Port());
-    return sp.Min(1) + sp.Max(1) == 1;
-}
+bool CPlcAdvanceSettingDlg::IsValue1Boolean() const { return SpecialData::Of(Port()).IsValue1Boolean(); }
 
 bool CPlcAdvanceSettingDlg::OnInitDialog() {
     for (int id : kValueIds) Item(id).LimitText(3);
@@ -109,7 +82,6 @@ bool CPlcAdvanceSettingDlg::OnInitDialog() {
 
 void CPlcAdvanceSettingDlg::OnOK() {
     const SpecialData sp = SpecialData::Of(Port());
-    const int n = SpecialDataCount();
     std::string text[3];
     if (IsValue1Boolean())
         text[0] = std::string(1, IsDlgButtonChecked(IDC_ADV_YES) == 1 ? '1' : '0');
@@ -120,7 +92,7 @@ void CPlcAdvanceSettingDlg::OnOK() {
 
     // A value outside its range, or not a whole number at all ("5x", nothing), is named with
     // its range and gets the focus; nothing is stored.
-    const int checked = n >= 1 && n <= 3 ? n : 0;
+    const int checked = sp.Shown();
     for (int i = 1; i <= checked; ++i) {
         const std::optional<int> v = platform::WholeNumber(text[i - 1]);
         if (!v || *v < sp.Min(i) || *v > sp.Max(i)) {

@@ -28,6 +28,8 @@
 #include "TestSupport.h"
 #include "res/EditorResource.h"
 #include "res/TablesResource.h"
+#include "res/PortSettingsResource.h"
+#include "settings/PlcAdvanceSettingDlg.h"
 
 #include <gtest/gtest.h>
 #include <filesystem>
@@ -300,6 +302,7 @@ protected:
         g_GeneralEntity.g_abExtSetup2[2] = 9;
         g_ProjectSettings.g_strProjAuthor = "Walker";
     }
+    std::string LastBox() const { return ui.MessageBoxes().empty() ? "" : ui.MessageBoxes().back().text; }
     std::string Fingerprint() const { return testsupport::ProjectFingerprint(frame->GetWindowText()); }
     std::string SaveSample() {
         CProjectSettings& s = g_ProjectSettings;
@@ -317,7 +320,7 @@ protected:
         g_DefCommRegs.g_arrAttachRegAddr1 = {"H0001"};
         g_DefCommRegs.g_arrAttachRegWords1 = {"3"};
         g_GeneralEntity.g_nExtSetupLen1 = 2;
-        g_GeneralEntity.g_abExtSetup1[0] = 7;
+        g_GeneralEntity.g_abExtSetup1[0] = 12;  // Response Timeout 120 ms
         const std::string path = tree.Path() + "QVX-S7/Projects/line4.prj";
         EXPECT_TRUE(frame->Services().saveProject(true, path));
         return path;
@@ -349,7 +352,7 @@ TEST_F(Files, ASavedProjectOpensAsItWasSaved) {
     EXPECT_EQ(g_RecipeTables.g_awRecipeValue[0], 1234);
     EXPECT_EQ(g_DefCommRegs.g_arrAttachRegAddr1, (StringArray{"H0001"}));
     EXPECT_EQ(g_DefCommRegs.g_arrAttachRegWords1[0], "3");
-    EXPECT_EQ(g_GeneralEntity.g_abExtSetup1[0], 7);
+    EXPECT_EQ(g_GeneralEntity.g_abExtSetup1[0], 12);
     ASSERT_NE(g_pNewBlockExView, nullptr);
     const BlockRows after = g_pNewBlockExView->GetBlockRows();
     ASSERT_EQ(after.size(), before.size());
@@ -460,7 +463,7 @@ TEST_F(Files, ACutAtALaterSectionIsSaid) {
         SCOPED_TRACE(cut);
         ui.ClearRecords();
         frame->LoadProjectFile(WriteCopy("cut", good.substr(0, cut)));
-        ASSERT_EQ(ui.MessageBoxes().size(), 1u);
+        ASSERT_EQ(ui.MessageBoxes().size(), 1u) << LastBox();
         const std::string& text = ui.MessageBoxes()[0].text;
         EXPECT_NE(text.find("ends before its feature sections ("), std::string::npos) << text;
         EXPECT_NE(text.find("general settings of COM1)"), std::string::npos) << text;
@@ -828,7 +831,13 @@ TEST_F(Files, EveryCountOneOffIsNamedAndTheFileNotOpened) {
         {1330, 0x09, "\"Embedded Responses\" of COM2 (0x09, shown as no choice)", 2, 2, 0xFF},
         {1322, 0x00, nullptr, 1, 3, 0},
         {1323, 0xFF, nullptr, 1, 4, 0xFF},
-        {1319, 0xFE, nullptr, 1, 0, 0xFE},  // a number: shown as it is
+        {1319, 0xFE, nullptr, 1, 0, 0xFE},  // a number: shown as it is (2540 ms)
+        // A number the dialog shows (scaled) but refuses at OK: held to its default.
+        {1319, 0x05, "\"Response Timeout (ms)\" of COM1 (50, not within 100 - 5000; held to 500)", 1, 0, 50},
+        {1321, 11, "\"Poll Retries\" of COM1 (11, not within 0 - 10; held to 3)", 1, 2, 3},
+        {1328, 0x04, "\"ACK Timeout (ms)\" of COM2 (40, not within 50 - 2500; held to 300)", 2, 0, 30},
+        {1329, 0x01, "\"ACK Timeout (ms)\" of COM2 (2860, not within 50 - 2500; held to 300)", 2, 1, 0},
+        {1321, 10, nullptr, 1, 2, 10},
     };
     for (const auto& c : flags) {
         SCOPED_TRACE(std::to_string(c.at) + " " + std::to_string(c.byte));
@@ -837,7 +846,7 @@ TEST_F(Files, EveryCountOneOffIsNamedAndTheFileNotOpened) {
         ui.ClearRecords();
         frame->LoadProjectFile(WriteCopy("counts", bytes, "kill"));
         EXPECT_EQ(g_ProjectSettings.g_strProjTitle, "Version A");
-        ASSERT_EQ(ui.MessageBoxes().size(), c.opening ? 1u : 0u) << ui.MessageBoxes().front().text;
+        ASSERT_EQ(ui.MessageBoxes().size(), c.opening ? 1u : 0u) << LastBox();
         if (c.opening) EXPECT_NE(ui.MessageBoxes()[0].text.find(c.opening), std::string::npos) << ui.MessageBoxes()[0].text;
         const uint8_t* held = c.port == 1 ? g_GeneralEntity.g_abExtSetup1 : g_GeneralEntity.g_abExtSetup2;
         EXPECT_EQ(held[c.offset], c.shown);
@@ -847,6 +856,55 @@ TEST_F(Files, EveryCountOneOffIsNamedAndTheFileNotOpened) {
         std::string sent = section;
         sent[size_t(3 + c.offset)] = static_cast<char>(c.shown);
         EXPECT_NE(image.find(sent.substr(3)), std::string::npos);
+    }
+
+    // The PLC Advance Setting values (Modbus RTU Master: Inter-frame Delay 0 - 250, Retries
+    // 0 - 9, no third value; DF1 Full Duplex: Use BCC Check Yes/No, Source Node and Destination
+    // Node 0 - 254): one outside its range is named and held to its default, one of a value
+    // the PLC does not have to 0, so that the dialog takes what it shows and the unit gets it.
+    ASSERT_EQ(good.substr(116, 3), Bytes({5, 3, 0}));
+    ASSERT_EQ(good.substr(149, 3), Bytes({0, 0, 1}));
+    const struct {
+        size_t at;
+        unsigned char byte;
+        const char* opening;  // nullptr: it opens without a word
+        int port, element;    // the value in the port's advance settings
+        int held;
+    } advance[] = {
+        {116, 251, "\"Inter-frame Delay (ms)\" of PLC1 (251, not within 0 - 250; held to 5)", 1, 2, 5},
+        {117, 252, "\"Retries\" of PLC1 (252, not within 0 - 9; held to 3)", 1, 0, 3},
+        {117, 10, "\"Retries\" of PLC1 (10, not within 0 - 9; held to 3)", 1, 0, 3},
+        {118, 1, "the third value of PLC1 (1, a value Modbus RTU Master does not have; held to 0)", 1, 1, 0},
+        {118, 255, "the third value of PLC1 (255, a value Modbus RTU Master does not have; held to 0)", 1, 1, 0},
+        {149, 255, "\"Use BCC Check\" of PLC2 (255, not within 0 - 1; held to 0)", 2, 2, 0},
+        {149, 32, "\"Use BCC Check\" of PLC2 (32, not within 0 - 1; held to 0)", 2, 2, 0},
+        {150, 255, "\"Source Node\" of PLC2 (255, not within 0 - 254; held to 0)", 2, 0, 0},
+        {151, 255, "\"Destination Node\" of PLC2 (255, not within 0 - 254; held to 1)", 2, 1, 1},
+        {116, 250, nullptr, 1, 2, 250},
+        {117, 9, nullptr, 1, 0, 9},
+        {149, 1, nullptr, 2, 2, 1},
+        {151, 254, nullptr, 2, 1, 254},
+    };
+    for (const auto& c : advance) {
+        SCOPED_TRACE(std::to_string(c.at) + " " + std::to_string(c.byte));
+        bytes = good;
+        bytes[c.at] = static_cast<char>(c.byte);
+        ui.ClearRecords();
+        frame->LoadProjectFile(WriteCopy("counts", bytes, "kill"));
+        EXPECT_EQ(g_ProjectSettings.g_strProjTitle, "Version A");
+        ASSERT_EQ(ui.MessageBoxes().size(), c.opening ? 1u : 0u) << LastBox();
+        if (c.opening) EXPECT_NE(ui.MessageBoxes()[0].text.find(c.opening), std::string::npos) << ui.MessageBoxes()[0].text;
+        const int* held = c.port == 1 ? g_ProjectSettings.g_anAdvSetting1 : g_ProjectSettings.g_anAdvSetting2;
+        EXPECT_EQ(held[c.element], c.held);
+        // The dialog takes what it shows at OK, and the unit gets the same before and after.
+        const std::string sent = BuildSetupRecord(true);
+        ui.ClearRecords();
+        ui.ExpectModal(IDD_PLC_ADVANCE_SETTING, [](ui::Dialog& d) { d.UserClickButton(ui::IDOK); });
+        CPlcAdvanceSettingDlg dlg;
+        dlg.m_nPort = c.port;
+        EXPECT_EQ(dlg.DoModal(), ui::IDOK);
+        EXPECT_TRUE(ui.MessageBoxes().empty()) << LastBox();
+        EXPECT_EQ(BuildSetupRecord(true), sent);
     }
 }
 

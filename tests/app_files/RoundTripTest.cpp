@@ -11,6 +11,7 @@
 #include "editor/RegisterAddressDlg.h"
 #include "plc/DefinitionFiles.h"
 #include "plc/PlcRegisterTables.h"
+#include "plc/SettingItems.h"
 #include "platform/Profile.h"
 #include "platform/Text.h"
 #include "res/EditorResource.h"
@@ -331,7 +332,21 @@ TEST_F(RoundTrip, EveryAddressAndTheLargestTablesOfEveryPairOpenAsSaved) {
             if ((port == 1 ? g_bGeneralEntityCom1 : g_bGeneralEntityCom2) == 1) {
                 CGeneralEntityTables& g = g_GeneralEntity;
                 (port == 1 ? g.g_nExtSetupLen1 : g.g_nExtSetupLen2) = 200;
-                std::fill_n(port == 1 ? g.g_abExtSetup1 : g.g_abExtSetup2, 200, uint8_t(0x01));  // a value every control shows
+                // 1: a value every flag control shows; each number holds its default, as the
+                // Extended Setup stores it.
+                const EntityPort e = EntityPort::Of(port);
+                std::fill_n(e.buffer, 200, uint8_t(0x01));
+                for (int i = 0, pos = 0; i < e.count && pos < 200; ++i) {
+                    const int type = e.Number(i, kEntityType), size = e.Number(i, kEntitySize);
+                    if (type == 1 && (size == 1 || size == 2)) {
+                        const int v = ScaleEntityValue(e.Number(i, kEntityValue1), e.Number(i, kEntityMode),
+                                                       e.Number(i, kEntityFactor), 0);
+                        e.buffer[pos++] = uint8_t(v & 0xFF);
+                        if (size == 2 && pos < 200) e.buffer[pos++] = uint8_t((v >> 8) & 0xFF);
+                    } else {
+                        pos += type == 3 ? 4 : type == 2 || type == 4 || type == 5 ? 1 : 0;
+                    }
+                }
             }
         }
         if (ui::Control* edit = CellEdit()) edit->UserKey(ui::VK_ESCAPE);

@@ -30,6 +30,8 @@
 #include "res/PortSettingsResource.h"
 #include "res/TransferResource.h"
 #include "settings/PLCSheet.h"
+#include "settings/PlcAdvanceSettingDlg.h"
+#include "compiler/ProjectImage.h"
 #include "compiler/OlderUploadDecode.h"
 
 namespace {
@@ -535,6 +537,67 @@ TEST_F(OlderFrame, FilesThatAreNotSoundOpenNothing) {
     EXPECT_EQ(g_bNoBlockView, 1);
 }
 
+// The PLC Advance Setting values of an older file (Modbus RTU Master: Inter-frame Delay
+// 0 - 250, Retries 0 - 9, no third value; DF1 Full Duplex: Use BCC Check Yes/No, Source Node
+// and Destination Node 0 - 254; COM2's values are read as signed bytes): one the dialog would
+// not take is named and held to its default, one of a value the PLC does not have to 0, so
+// that the dialog takes what it shows and the unit gets it.
+TEST_F(OlderFrame, AdvanceValuesTheDialogWouldNotTakeAreNamedAndHeld) {
+    g_szProductName = g_szProductNameCopy = g_szProductPath = "QVX-00";
+    g_nDeviceId = g_nDeviceIdAlt = 80;
+    g_bBlockExSlaveMode = 0;
+    CPlcRegisterTables& t = g_PlcRegisterTables;
+    t.g_strPLC1Id = "101";
+    t.g_strPlc1ModelNo = "1";
+    t.g_strPLC2Id = "102";
+    t.g_strPlc2ModelNo = "1";
+    g_ProjectSettings.g_nProductNo = 1;
+    g_ProjectSettings.g_nProjectVersion = 2;
+    g_ProjectSettings.g_anAdvSetting1[0] = 3;  // Retries
+    g_ProjectSettings.g_anAdvSetting2[1] = 1;  // Destination Node
+    const OlderBlockRows rows{OlderBlockRow{"1", "8", "Modbus RTU Master", "1", "H0001", "DF1 Full Duplex", "12",
+                                            "N007:000", "1", "first"}};
+    const std::string good = BuildOlderProjectFile(rows, false, 2, "now");
+    ASSERT_EQ(good.substr(116, 3), std::string("\x00\x03\x00", 3));
+    ASSERT_EQ(good.substr(149, 3), std::string("\x00\x00\x01", 3));
+    const struct {
+        size_t at;
+        unsigned char byte;
+        const char* opening;  // nullptr: it opens without a word
+        int port, element;    // the value in the port's advance settings
+        int held;
+    } cases[] = {
+        {117, 252, "\"Retries\" of PLC1 (252, not within 0 - 9; held to 3)", 1, 0, 3},
+        {118, 1, "the third value of PLC1 (1, a value Modbus RTU Master does not have; held to 0)", 1, 1, 0},
+        {149, 0xFF, "\"Use BCC Check\" of PLC2 (-1, not within 0 - 1; held to 0)", 2, 2, 0},
+        {150, 0xFF, "\"Source Node\" of PLC2 (-1, not within 0 - 254; held to 0)", 2, 0, 0},
+        {151, 0xFE, "\"Destination Node\" of PLC2 (-2, not within 0 - 254; held to 1)", 2, 1, 1},
+        {117, 9, nullptr, 1, 0, 9},
+        {151, 0x7F, nullptr, 2, 1, 127},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.at) + " " + std::to_string(c.byte));
+        std::string bytes = good;
+        bytes[c.at] = static_cast<char>(c.byte);
+        ui.ClearRecords();
+        frame->Services().loadOlderProject(tree.Write("QVX-00/Projects/advance.prj", bytes));
+        ASSERT_NE(List(), nullptr);
+        ASSERT_EQ(ui.MessageBoxes().size(), c.opening ? 1u : 0u) << LastBox();
+        if (c.opening) EXPECT_NE(ui.MessageBoxes()[0].text.find(c.opening), std::string::npos) << ui.MessageBoxes()[0].text;
+        const int* held = c.port == 1 ? g_ProjectSettings.g_anAdvSetting1 : g_ProjectSettings.g_anAdvSetting2;
+        EXPECT_EQ(held[c.element], c.held);
+        // The dialog takes what it shows at OK, and the unit gets the same before and after.
+        const std::string sent = BuildSetupRecord(false);
+        ui.ClearRecords();
+        ui.ExpectModal(IDD_PLC_ADVANCE_SETTING, [](ui::Dialog& d) { d.UserClickButton(ui::IDOK); });
+        CPlcAdvanceSettingDlg dlg;
+        dlg.m_nPort = c.port;
+        EXPECT_EQ(dlg.DoModal(), ui::IDOK);
+        EXPECT_TRUE(ui.MessageBoxes().empty()) << LastBox();
+        EXPECT_EQ(BuildSetupRecord(false), sent);
+    }
+}
+
 TEST_F(OlderFrame, TheThreePortProductRefusesOtherProductsFiles) {
     g_szProductName = g_szProductNameCopy = g_szProductPath = "Zava Dorazuduvoz";
     g_ProjectSettings.g_nProductNo = 2;
@@ -843,9 +906,12 @@ TEST_F(OlderFrame, AProjectSavedBeforeTheProgramClosedReopensAtTheNextStartUncha
         s.g_anPortSettings[1][kPortDataBits] = 7;
         s.g_anPortSettings[1][kPortParity] = 2;
         s.g_anPortSettings[1][kPortStopBits] = 2;
-        s.g_anAdvSetting1[0] = 3;
-        s.g_anAdvSetting1[1] = 200;
-        s.g_anAdvSetting1[2] = 9;
+        // Values the PLC Advance Setting takes: Retries or Source Node, no third value or
+        // Destination Node, Inter-frame Delay or Use BCC Check.
+        const bool df1 = std::string(pair.plc1) == "DF1 Full Duplex";
+        s.g_anAdvSetting1[0] = 9;
+        s.g_anAdvSetting1[1] = df1 ? 200 : 0;
+        s.g_anAdvSetting1[2] = 1;
         s.g_strProjAuthor = std::string(100, 'a');
         s.g_strProjTitle = std::string(100, 't');
         s.g_strProjDescription = std::string(500, 'd');

@@ -1,0 +1,75 @@
+#include "plc/SettingItems.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
+#include "model/ProjectSettings.h"
+#include "platform/Profile.h"
+#include "platform/Text.h"
+#include "plc/PlcRegisterTables.h"
+
+AdvanceItems AdvanceItems::Of(int port) {
+    CPlcRegisterTables& t = g_PlcRegisterTables;
+    if (port == 1)
+        return {1, t.g_anSpecialDataMin1, t.g_anSpecialDataMax1, &t.g_arrPlc1SpName, &t.g_arrPlc1SpDefault,
+                g_ProjectSettings.g_anAdvSetting1};
+    return {2, t.g_anSpecialDataMin2, t.g_anSpecialDataMax2, &t.g_arrPlc2SpName, &t.g_arrPlc2SpDefault,
+            g_ProjectSettings.g_anAdvSetting2};
+}
+
+int AdvanceItems::Count() const {
+    const std::string& inf = port == 1 ? g_PlcRegisterTables.g_strPlc1Inf : g_PlcRegisterTables.g_strPlc2Inf;
+    return platform::GetPrivateProfileInt("Plc Info", "SpecialData", -1, inf);
+}
+
+int AdvanceItems::Shown() const {
+    const int n = Count();
+    return n >= 1 && n <= 3 ? n : 0;
+}
+
+std::string AdvanceItems::Name(int i) const {
+    return size_t(i - 1) < names->size() ? (*names)[size_t(i - 1)] : std::string();
+}
+
+int AdvanceItems::Default(int i) const {
+    return size_t(i - 1) < defaults->size() ? platform::Atoi((*defaults)[size_t(i - 1)]) : 0;
+}
+
+std::string AdvanceItems::Range(int i) const { return platform::Format("%d - %d", Min(i), Max(i)); }
+
+EntityPort EntityPort::Of(int port) {
+    CGeneralEntityTables& g = g_GeneralEntity;
+    if (port == 1)
+        return {1, g.g_nGeneralEntityCount1, g.g_arrGeneralEntityCom1, g.g_abExtSetup1, g.g_nExtSetupLen1,
+                g_bExtSetupError1};
+    return {2, g.g_nGeneralEntityCount2, g.g_arrGeneralEntityCom2, g.g_abExtSetup2, g.g_nExtSetupLen2,
+            g_bExtSetupError2};
+}
+
+std::string EntityPort::Text(int item, EntityField f) const {
+    const StringArray& a = fields[f];
+    return size_t(item) < a.size() ? a[size_t(item)] : std::string();
+}
+
+int EntityPort::Number(int item, EntityField f) const { return platform::Atoi(Text(item, f)); }
+
+int ScaleEntityValue(int value, int mode, int factor, int direction) {
+    const std::int64_t v = value, f = factor;
+    std::int64_t r = v;
+    const bool storing = direction == 0;
+    switch (mode) {
+        case 1: r = storing ? v + f : v - f; break;
+        case 2: r = storing ? v - f : v + f; break;
+        case 3:
+            if (storing) r = v * f;
+            else r = f != 0 ? v / f : v;
+            break;
+        case 4:
+            if (storing) r = f != 0 ? v / f : v;
+            else r = v * f;
+            break;
+        default: break;
+    }
+    return int(std::clamp<std::int64_t>(r, INT_MIN, INT_MAX));
+}
