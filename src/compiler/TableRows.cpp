@@ -277,21 +277,6 @@ std::vector<std::string> HoldGeneralSettingsToShown(bool nameCom1, bool nameCom2
     return out;
 }
 
-bool UnconfirmedGeneralSettings(int port) {
-    if ((port == 1 ? g_bGeneralEntityCom1 : g_bGeneralEntityCom2) != 1) return false;
-    const EntityPort e = EntityPort::Of(port);
-    const int length = std::min(e.length, 200);
-    if (length <= 0 || std::any_of(e.buffer, e.buffer + length, [](uint8_t b) { return b != 0; })) return false;
-    // Zeros the dialog would take as they are were confirmed so.
-    const int shown = e.showDefaults;
-    e.showDefaults = 0;
-    std::vector<std::string> names;
-    HoldPortToShown(port, names);
-    e.showDefaults = shown;
-    std::fill(e.buffer, e.buffer + length, uint8_t(0));
-    return !names.empty();
-}
-
 std::vector<std::string> HoldAdvanceSettingsToShown() {
     std::vector<std::string> out;
     static const char* const kOrdinal[3] = {"first", "second", "third"};

@@ -76,10 +76,6 @@ bool IsOwnTagCode(size_t i);
 // named (nameCom1, nameCom2 false) is held all the same.
 std::vector<std::string> HoldGeneralSettingsToShown(bool nameCom1 = true, bool nameCom2 = true);
 
-// Whether port 1 or 2 holds general settings as a project saves them while its Extended Setup
-// shows the defaults (never confirmed): every byte 0, and the dialog would not take them so.
-bool UnconfirmedGeneralSettings(int port);
-
 // The PLC Advance Setting values of both ports as the dialog shows and takes them: a value
 // outside its item's limits is held to the item's default; a value of an item the port's PLC
 // does not have (no dialog shows it, and OK stores 0 there) is held to 0. Returns each value

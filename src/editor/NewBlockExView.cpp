@@ -13,6 +13,7 @@
 #include "plc/BlockEditorHost.h"
 #include "plc/DefinitionFiles.h"
 #include "plc/PlcRegisterTables.h"
+#include "plc/SettingItems.h"
 #include "platform/Text.h"
 #include "res/EditorBitmaps.h"
 #include "res/EditorResource.h"
@@ -49,58 +50,6 @@ bool HasIdb(const std::string& plcFile) {
 }
 
 }  // namespace
-
-int ScaleExtSetupValue(int value, int mode, int factor) {
-    const std::int64_t v = value, f = factor;
-    std::int64_t result = v;
-    switch (mode) {
-        case 1: result = v + f; break;
-        case 2: result = v - f; break;
-        case 3: result = v * f; break;
-        case 4: result = f != 0 ? v / f : v; break;  // no factor: nothing to divide by
-        default: break;
-    }
-    return int(std::clamp<std::int64_t>(result, INT32_MIN, INT32_MAX));
-}
-
-void BuildExtSetupDefaults(int port) {
-    CGeneralEntityTables& g = g_GeneralEntity;
-    std::uint8_t* buffer = port == 1 ? g.g_abExtSetup1 : g.g_abExtSetup2;
-    const StringArray* items = port == 1 ? g.g_arrGeneralEntityCom1 : g.g_arrGeneralEntityCom2;
-    const int count = port == 1 ? g.g_nGeneralEntityCount1 : g.g_nGeneralEntityCount2;
-    constexpr size_t kSize = sizeof(g.g_abExtSetup1);
-    std::fill(buffer, buffer + kSize, std::uint8_t(0));
-    size_t at = 0;
-    // Every byte stops at the buffer's end.
-    auto put = [&](int value) {
-        if (at < kSize) buffer[at++] = std::uint8_t(value & 0xFF);
-    };
-    for (int i = 0; i < count; ++i) {
-        auto field = [&](int f) {  // item fields 1 to 9
-            const StringArray& table = items[f - 1];
-            return size_t(i) < table.size() ? platform::Atoi(table[size_t(i)]) : 0;
-        };
-        switch (field(3)) {
-            case 1: {
-                const int value = ScaleExtSetupValue(field(4), field(8), field(9));
-                if (field(2) == 1) {
-                    put(value);
-                } else if (field(2) == 2) {
-                    put(value);
-                    put(value >> 8);
-                }
-                break;
-            }
-            case 2: put(field(6)); break;
-            case 3:
-                for (int f = 4; f <= 7; ++f) put(field(f));
-                break;
-            case 4:
-            case 5: put(field(5)); break;
-            default: break;
-        }
-    }
-}
 
 namespace {
 // The project's block rows as the list's texts; each row's key goes with it.

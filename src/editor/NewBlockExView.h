@@ -187,8 +187,3 @@ extern NewBlockExServices g_NewBlockExServices;
 // Menu 137: the block commands of the list's context menu, as its first sub-menu.
 std::shared_ptr<ui::Menu> LoadBlockContextMenu();
 
-// The Extended Setup conversion from a definition value to the stored value (modes: 1
-// add, 2 subtract, 3 multiply, 4 divide by the factor; others leave it).
-int ScaleExtSetupValue(int value, int mode, int factor);
-// Builds a port's 200-byte Extended Setup defaults from its general-entity items.
-void BuildExtSetupDefaults(int port);

@@ -1,5 +1,7 @@
 #include "plc/FeatureKeys.h"
 
+#include "plc/SettingItems.h"
+
 #include "model/ExtendedTables.h"
 #include "plc/PlcRegisterTables.h"
 #include "platform/Profile.h"
@@ -106,6 +108,9 @@ void LoadExtendedSetupKeys() {
         ++count;
     }
     LoadGeneralEntityDefs();
+    // The dialog shows the defaults now: the ports hold them, to be saved and sent as shown.
+    if (g_bGeneralEntityCom1 == 1) BuildExtSetupDefaults(1);
+    if (g_bGeneralEntityCom2 == 1) BuildExtSetupDefaults(2);
     g_nFeatureCount = count;
 }
 

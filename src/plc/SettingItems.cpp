@@ -73,3 +73,33 @@ int ScaleEntityValue(int value, int mode, int factor, int direction) {
     }
     return int(std::clamp<std::int64_t>(r, INT_MIN, INT_MAX));
 }
+
+void BuildExtSetupDefaults(int port) {
+    const EntityPort e = EntityPort::Of(port);
+    constexpr size_t kSize = 200;
+    std::fill(e.buffer, e.buffer + kSize, std::uint8_t(0));
+    size_t at = 0;
+    // Every byte stops at the buffer's end.
+    auto put = [&](int value) {
+        if (at < kSize) e.buffer[at++] = std::uint8_t(value & 0xFF);
+    };
+    for (int i = 0; i < e.count; ++i) {
+        switch (e.Number(i, kEntityType)) {
+            case 1: {
+                const int value =
+                    ScaleEntityValue(e.Number(i, kEntityValue1), e.Number(i, kEntityMode), e.Number(i, kEntityFactor), 0);
+                const int size = e.Number(i, kEntitySize);
+                if (size == 1 || size == 2) put(value);
+                if (size == 2) put(value >> 8);
+                break;
+            }
+            case 2: put(e.Number(i, kEntityMax)); break;
+            case 3:
+                for (EntityField f : {kEntityValue1, kEntityValue2, kEntityMax, kEntityMin}) put(e.Number(i, f));
+                break;
+            case 4:
+            case 5: put(e.Number(i, kEntityValue2)); break;
+            default: break;
+        }
+    }
+}

@@ -56,3 +56,8 @@ struct EntityPort {
 // The number an Extended Setup number item shows for what it stores (direction 1), or
 // stores for what it shows (direction 0), by the item's mode and factor.
 int ScaleEntityValue(int value, int mode, int factor, int direction);
+
+// Fills a port's 200-byte Extended Setup buffer with its items' defaults, encoded as OK
+// stores them: what the dialog shows while it shows the defaults, so that what is saved and
+// sent is what it shows.
+void BuildExtSetupDefaults(int port);

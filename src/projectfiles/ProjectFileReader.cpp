@@ -832,10 +832,6 @@ ProjectOpenResult OpenNewerProject(const std::string& path, const ProjectOpenHoo
             g_bExtSetupError1 = g_bExtSetupError2 = 0;
             LoadGeneralEntityDefs();
             ReadGeneralEntitySections(r);
-            // A port saved before its values were ever confirmed holds zeros, its dialog showing
-            // the defaults: it opens showing them again, as it was saved.
-            if (UnconfirmedGeneralSettings(1)) g_bExtSetupError1 = 1;
-            if (UnconfirmedGeneralSettings(2)) g_bExtSetupError2 = 1;
             // A port whose section the file lost was said to open with its defaults: its numbers
             // are held to them without another word.
             auto lost = [&](const char* name) {

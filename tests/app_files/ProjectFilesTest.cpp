@@ -837,6 +837,8 @@ TEST_F(Files, EveryCountOneOffIsNamedAndTheFileNotOpened) {
         {1321, 11, "\"Poll Retries\" of COM1 (11, not within 0 - 10; held to 3)", 1, 2, 3},
         {1328, 0x04, "\"ACK Timeout (ms)\" of COM2 (40, not within 50 - 2500; held to 300)", 2, 0, 30},
         {1329, 0x01, "\"ACK Timeout (ms)\" of COM2 (2860, not within 50 - 2500; held to 300)", 2, 1, 0},
+        // The port's only byte that is not 0 made 0: every byte 0 is a value like any other.
+        {1328, 0x00, "\"ACK Timeout (ms)\" of COM2 (0, not within 50 - 2500; held to 300)", 2, 0, 30},
         {1321, 10, nullptr, 1, 2, 10},
     };
     for (const auto& c : flags) {

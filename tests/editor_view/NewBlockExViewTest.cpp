@@ -4,6 +4,7 @@
 #include "EditorViewFixture.h"
 
 #include "model/BlockTableData.h"
+#include "plc/SettingItems.h"
 
 namespace {
 
@@ -208,11 +209,13 @@ TEST_F(EditorViewTest, ExtendedSetupDefaultsOfANewProjectByItemType) {
     EXPECT_EQ(g_GeneralEntity.g_abExtSetup2[0], 30);
     EXPECT_EQ(g_GeneralEntity.g_abExtSetup2[1], 0);
 
-    // A reopened project gets no defaults: its values come from its file afterwards.
+    // A reopened project: until its file's values come, the ports hold the defaults their
+    // dialog shows, never zeros it does not show.
     frame.reset();
     g_bUntitled = 0;
+    std::fill_n(g_GeneralEntity.g_abExtSetup1, 200, std::uint8_t(0));
     Open();
-    EXPECT_EQ(g_GeneralEntity.g_abExtSetup1[0], 0);
+    for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(b[i], expected[i]) << "byte " << i;
 }
 
 TEST_F(EditorViewTest, ExtendedSetupDefaultsStopAtTheEndOfTheBuffer) {
@@ -228,7 +231,7 @@ TEST_F(EditorViewTest, ExtendedSetupDefaultsStopAtTheEndOfTheBuffer) {
     EXPECT_EQ(g_GeneralEntity.g_nGeneralEntityCount1, 60);
     EXPECT_EQ(g_GeneralEntity.g_abExtSetup1[196], 10);
     EXPECT_EQ(g_GeneralEntity.g_abExtSetup1[199], 40);
-    EXPECT_EQ(ScaleExtSetupValue(7, 4, 0), 7);  // no factor to divide by
+    EXPECT_EQ(ScaleEntityValue(7, 4, 0, 0), 7);  // no factor to divide by
 }
 
 TEST_F(EditorViewTest, InfoWindowShowsAtTheFootOfTheViewWithTheFirstText) {
