@@ -792,6 +792,7 @@ TEST_F(TransferDialogTest, AProductListThatCannotBeUsedSendsNoProject) {
     const std::pair<std::function<void()>, std::string> cases[] = {
         {[&] { ::mkdir(inf.c_str(), 0755); }, "cannot be read: Is a directory"},
         {[&] { tree.Write("Products/products.inf", ""); }, "is empty"},
+        {[] {}, "is not there: the products' entries cannot be read"},
     };
     for (const auto& [make, reason] : cases) {
         SCOPED_TRACE(reason);
