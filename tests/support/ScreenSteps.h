@@ -29,6 +29,18 @@
 
 namespace testsupport {
 
+// A click on the item of this text in the product or protocol tree of pane `column`.
+inline void PickInPane(CMainFrame& frame, int column, const std::string& text) {
+    ui::View* pane = frame.GetSplitter().GetPane(0, column);
+    ui::TreeView* tree = nullptr;
+    if (auto* products = dynamic_cast<CInputView2*>(pane)) tree = products->Tree();
+    if (auto* protocols = dynamic_cast<CProtocolView*>(pane)) tree = protocols->Tree();
+    ASSERT_NE(tree, nullptr) << text;
+    const ui::HTREEITEM item = FindTreeItem(*tree, text);
+    ASSERT_NE(item, 0) << text;
+    ASSERT_TRUE(tree->UserSelect(item));
+}
+
 class ScreenSteps {
 public:
     testsupport::SampleTree tree;
@@ -39,16 +51,7 @@ public:
 
     // --- the screens, as a person uses them
 
-    void Pick(int column, const std::string& text) {
-        ui::View* pane = frame->GetSplitter().GetPane(0, column);
-        ui::TreeView* tree = nullptr;
-        if (auto* products = dynamic_cast<CInputView2*>(pane)) tree = products->Tree();
-        if (auto* protocols = dynamic_cast<CProtocolView*>(pane)) tree = protocols->Tree();
-        ASSERT_NE(tree, nullptr) << text;
-        const ui::HTREEITEM item = testsupport::FindTreeItem(*tree, text);
-        ASSERT_NE(item, 0) << text;
-        ASSERT_TRUE(tree->UserSelect(item));
-    }
+    void Pick(int column, const std::string& text) { PickInPane(*frame, column, text); }
     // A new project of the product with these protocols on COM1 and COM2.
     void NewProject(const std::string& product, const std::string& plc1, const std::string& plc2) {
         if (!dynamic_cast<CInputView2*>(frame->GetSplitter().GetPane(0, 0))) {

@@ -10,6 +10,7 @@
 
 #include "HeadlessUi.h"
 #include "ProjectFingerprint.h"
+#include "ScreenSteps.h"
 #include "TransferTestSupport.h"
 #include "app/InputViews.h"
 #include "app/MainFrame.h"
@@ -171,14 +172,7 @@ protected:
     };
 
     static void Pick(CMainFrame& frame, int column, const std::string& text) {
-        ui::View* pane = frame.GetSplitter().GetPane(0, column);
-        ui::TreeView* tree = nullptr;
-        if (auto* products = dynamic_cast<CInputView2*>(pane)) tree = products->Tree();
-        if (auto* protocols = dynamic_cast<CProtocolView*>(pane)) tree = protocols->Tree();
-        ASSERT_NE(tree, nullptr) << text;
-        const ui::HTREEITEM item = testsupport::FindTreeItem(*tree, text);
-        ASSERT_NE(item, 0) << text;
-        ASSERT_TRUE(tree->UserSelect(item));
+        testsupport::PickInPane(frame, column, text);
     }
 
     // Makes a project of this kind at the product level.
