@@ -97,6 +97,8 @@ struct CGeneralEntityTables {
     int g_nGeneralEntityCode2 = 0;
     int g_nGeneralEntityCount2 = 0;
     int g_nExtSetupLen2 = 0;
+    // The item counts the project file's sections were saved with.
+    int g_nSavedEntityCount1 = 0, g_nSavedEntityCount2 = 0;
     // One table per field of the item records: label, size, control type, two values,
     // highest, lowest, mode, scale factor.
     StringArray g_arrGeneralEntityCom1[kGeneralEntityFields];

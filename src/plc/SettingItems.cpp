@@ -103,3 +103,21 @@ void BuildExtSetupDefaults(int port) {
         }
     }
 }
+
+std::string HoldShortExtSetup(int port, int need, int savedItems) {
+    const EntityPort e = EntityPort::Of(port);
+    need = std::min(need, 200);
+    const int length = std::clamp(e.length, 0, 200);
+    if (length >= need) return std::string();
+    // Saved whole before the definition file added items: the bytes of its own items.
+    int saved = 0;
+    for (int i = 0; i < savedItems && i < e.count; ++i) saved += e.Number(i, kEntitySize);
+    if (savedItems < e.count && length == saved) return std::string();
+    std::uint8_t kept[200];
+    std::copy(e.buffer, e.buffer + 200, kept);
+    BuildExtSetupDefaults(port);
+    std::copy(kept, kept + length, e.buffer);
+    e.length = need;
+    return "the general settings of COM" + std::to_string(port) + " (" + std::to_string(length) + " of the " +
+           std::to_string(need) + " bytes their items take; the rest held to the items' defaults)";
+}

@@ -61,3 +61,12 @@ int ScaleEntityValue(int value, int mode, int factor, int direction);
 // stores them: what the dialog shows while it shows the defaults, so that what is saved and
 // sent is what it shows.
 void BuildExtSetupDefaults(int port);
+
+// A port's Extended Setup values read shorter (length) than the `need` bytes its items take:
+// the missing bytes take the items' defaults, as the dialog shows them, and the length
+// becomes `need`, so that the unit gets no short block. Returns the port named, as in
+// `the general settings of COM1 (3 of the 12 bytes their items take; the rest held to the
+// items' defaults)`, or "" when nothing was short. Values saved whole before the definition
+// file added items (savedItems, the file's item count, fewer than the port's items now, and
+// the length those items take) are not short: they are left as they are.
+std::string HoldShortExtSetup(int port, int need, int savedItems);

@@ -12,6 +12,7 @@
 #include "plc/DefinitionFiles.h"
 #include "plc/OpenProjectReset.h"
 #include "plc/PlcRegisterTables.h"
+#include "plc/ProjectFields.h"
 #include "projectfiles/OlderProjectFile.h"
 #include "projectfiles/ProjectFileWriter.h"
 #include "projectfiles/ProjectOpenSteps.h"
@@ -191,6 +192,8 @@ ProjectOpenResult OpenOlderProject(const std::string& path, const ProjectOpenHoo
     UnreadableCells dropped = DropUnreadableAddresses(g_OlderBlockListRows);
     dropped.controls = RefusedControlAddresses(false);
     dropped.advanceSettings = HoldAdvanceSettingsToShown();
+    dropped.settings = HoldPortSettingsToShown(b, false);
+    for (const std::string& held : HoldControlRecordToShown(false)) dropped.settings.push_back(held);
     if (unreadable) *unreadable = dropped;
     if (file.hasTexts) ApplyProjectTexts(file.texts);
     s.g_strProjPath = path;
@@ -261,6 +264,9 @@ ProjectOpenResult OpenThreePortProject(const std::string& path, const ProjectOpe
     StorePort(1, b + 8, 1);
     StorePort(2, b + 12, 2);
     for (int p = 0; p < 3; ++p) s.g_anPortTimeout[p] = b[16 + p];
+    UnreadableCells held;
+    held.settings = HoldPortSettingsToShown(b, true);
+    for (const std::string& timeout : HoldPortTimeoutsToShown()) held.settings.push_back(timeout);
     ApplyAddressTexts(file.ctrlWordAddr, file.errBitAddr1, file.errBitAddr2, file.advSetting2);
     s.g_nProductNo = file.productNo;
     s.g_nProjectVersion = file.productVersion;
@@ -276,5 +282,6 @@ ProjectOpenResult OpenThreePortProject(const std::string& path, const ProjectOpe
     g_bBlockExUntitled = g_bUntitled = 0;
     t.g_nBlockWordLimit = std::min(t.g_nPlc1NoOfWord, t.g_nPlc2NoOfWord);
     if (g_bBlockExSlaveMode == 1 || g_bSlaveMode == 1) t.g_nBlockWordLimit = g_bCom2Driver135 == 1 ? 65535 : 255;
+    ReportUnreadableAddresses(held);
     return ProjectOpenResult::Opened;
 }

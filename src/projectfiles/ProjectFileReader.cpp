@@ -15,6 +15,8 @@
 #include "plc/DefinitionFiles.h"
 #include "plc/OpenProjectReset.h"
 #include "plc/PlcRegisterTables.h"
+#include "plc/ProjectFields.h"
+#include "plc/SettingItems.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
 #include "platform/Text.h"
@@ -808,6 +810,7 @@ ProjectOpenResult OpenNewerProject(const std::string& path, const ProjectOpenHoo
     if (file.hasTexts) ApplyProjectTexts(file.texts);
     g_bNewProject = 0;
 
+    std::vector<std::string> shortSettings;
     if (g_bExtendedSetup == 1) {
         ClearRecipeTables();
         ResetDefCommRegisters();
@@ -831,7 +834,15 @@ ProjectOpenResult OpenNewerProject(const std::string& path, const ProjectOpenHoo
         if (g_bGeneralEntityCom1 == 1 || g_bGeneralEntityCom2 == 1) {
             g_bExtSetupError1 = g_bExtSetupError2 = 0;
             LoadGeneralEntityDefs();
+            const int need1 = g_GeneralEntity.g_nExtSetupLen1, need2 = g_GeneralEntity.g_nExtSetupLen2;
             ReadGeneralEntitySections(r);
+            // A section shorter than its items is not sent short: the rest takes the defaults.
+            for (const auto& [port, need] : {std::pair{1, need1}, std::pair{2, need2}})
+                if ((port == 1 ? g_bGeneralEntityCom1 : g_bGeneralEntityCom2) == 1)
+                    if (std::string held = HoldShortExtSetup(port, need, port == 1 ? g_GeneralEntity.g_nSavedEntityCount1
+                                                                                   : g_GeneralEntity.g_nSavedEntityCount2);
+                        !held.empty())
+                        shortSettings.push_back(std::move(held));
             // A port whose section the file lost was said to open with its defaults: its numbers
             // are held to them without another word.
             auto lost = [&](const char* name) {
@@ -849,6 +860,9 @@ ProjectOpenResult OpenNewerProject(const std::string& path, const ProjectOpenHoo
     }
 
     unreadable.advanceSettings = HoldAdvanceSettingsToShown();
+    unreadable.settings = HoldPortSettingsToShown(file.settings, false);
+    for (const std::vector<std::string>& more : {HoldControlRecordToShown(true), shortSettings})
+        unreadable.settings.insert(unreadable.settings.end(), more.begin(), more.end());
     unreadable.tableRows = RefusedTableRows();
     unreadable.tagTypes = RefusedTagTypes();
     unreadable.controls = RefusedControlAddresses(true);
@@ -914,6 +928,8 @@ void ReportUnreadableAddresses(const UnreadableCells& cells) {
     add(cells.generalSettings, "The project's general settings hold values the Extended Setup cannot show or take: ",
         ". Each is held to the value shown (a number the Extended Setup does not take, to its default), which is "
         "what is saved and sent; please check them in the Extended Setup.");
+    add(cells.settings, "The project's settings hold values their screens cannot show or take: ",
+        ". Each is held to the value shown, which is what is saved and sent; please check them.");
     add(cells.controls, "The project holds ",
         ", switched on, with an address that is not valid for its PLC, so that it would not be sent as shown. It is "
         "refused at Download until it is set again.");

@@ -116,10 +116,14 @@ struct UnreadableCells {
     // PLC Advance Setting values the dialog would not take, or of items the port's PLC does
     // not have: held to what it shows.
     std::vector<std::string> advanceSettings;
+    // Port settings, the control word's and error bits' switches and numbers, time-outs and
+    // general settings cut short that their screens would not show as the file holds them:
+    // held to what they show, each named with its byte.
+    std::vector<std::string> settings;
     bool empty() const {
         return addresses.empty() && plcs.empty() && tableRows.empty() && tagCodes.empty() &&
                foreignTagCodes.empty() && tagTypes.empty() && controls.empty() && generalSettings.empty() &&
-               advanceSettings.empty();
+               advanceSettings.empty() && settings.empty();
     }
 };
 

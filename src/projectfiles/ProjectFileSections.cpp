@@ -94,8 +94,17 @@ void WriteGeneralEntitySections(FieldWriter& w) {
     const CGeneralEntityTables& g = g_GeneralEntity;
     auto section = [&](int code, int count, int length, const uint8_t* values) {
         size_t len = static_cast<size_t>(std::clamp(length, 0, static_cast<int>(kMaxExtSetupBytes)));
+        // The items the values hold whole: fewer than the port's items only for values saved
+        // before its definition file added some, which then open again as such.
+        const StringArray& sizes = (code == kGeneralEntityCom1SectionCode ? g.g_arrGeneralEntityCom1
+                                                                          : g.g_arrGeneralEntityCom2)[1];
+        int whole = 0;
+        for (size_t sum = 0; whole < count; ++whole) {
+            sum += size_t(std::max(0, platform::Atoi(size_t(whole) < sizes.size() ? sizes[size_t(whole)] : "")));
+            if (sum > len) break;
+        }
         w.Byte(code);
-        w.Byte(count);
+        w.Byte(whole);
         w.Byte(static_cast<int>(len));
         w.Raw(std::string(reinterpret_cast<const char*>(values), len));
     };
@@ -209,7 +218,9 @@ bool ReadGeneralEntitySection(FieldReader& r, int port) {
     int& error = port == 1 ? g_bExtSetupError1 : g_bExtSetupError2;
     if (!SectionCode(r, code)) return r.Ok();
     entityCode = code;
-    r.Byte();  // the item count: the PLC definition file gives it
+    // The item count: the PLC definition file gives it; kept to tell values saved before
+    // it added items.
+    (port == 1 ? g.g_nSavedEntityCount1 : g.g_nSavedEntityCount2) = r.Byte();
     size_t len = static_cast<size_t>(r.Byte());
     if (!r.Ok() || len > kMaxExtSetupBytes) return false;
     length = static_cast<int>(len);

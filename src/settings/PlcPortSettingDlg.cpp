@@ -9,35 +9,19 @@
 #include "platform/Text.h"
 #include "plc/DefinitionFiles.h"
 #include "plc/PlcRegisterTables.h"
+#include "plc/ProjectFields.h"
 #include "res/PortSettingsResource.h"
 #include "settings/PlcAdvanceSettingDlg.h"
 #include "ui/Backend.h"
 
 namespace portlists {
 
-namespace {
-
-constexpr size_t kKeyBuffer = 80;
-
-std::string ReadPlcInfo(const std::string& file, const std::string& key) {
-    return platform::GetPrivateProfileString("Plc Info", key, deffiles::kCorruptPlcFile, kKeyBuffer, file);
-}
-
-}  // namespace
-
 void FillList(ui::ComboBox& list, const std::string& file, const std::string& key, int stored) {
-    const bool parity = key == "Parity";
-    for (const std::string& entry : platform::Split(ReadPlcInfo(file, key), ',')) {
-        if (parity) {
-            const char letter = entry.empty() ? '\0' : entry[0];
-            const char* text = letter == 'N' ? "None" : letter == 'E' ? "Even" : letter == 'O' ? "Odd" : nullptr;
-            if (!text) continue;
-            const int at = list.AddString(text);
-            list.SetItemData(at, std::uint32_t(letter == 'N' ? 1 : letter == 'E' ? 2 : 3));
-        } else {
-            const int at = list.AddString(entry);
-            list.SetItemData(at, std::uint32_t(platform::Atoi(entry)));
-        }
+    const int kind = key == "BaudRate" ? kListBaud : key == "DataBit" ? kListDataBits : key == "StopBit" ? kListStopBits
+                                                                                                         : kListParity;
+    for (const PortListEntry& entry : PortListEntries(file, kind)) {
+        const int at = list.AddString(entry.text);
+        list.SetItemData(at, std::uint32_t(entry.value));
     }
     SelectByData(list, stored);
 }
@@ -112,7 +96,7 @@ bool CPlcPortSettingDlg::OnInitDialog() {
         EnableDlgItem(side1 ? IDC_PORT_ADVANCED : IDC_PLC_SPECIFIC_DATA, false);
         EnableDlgItem(IDC_PORT_DEFAULT, false);
     }
-    if (code == own || code == "131" || code == "132" || code == "141")
+    if (!PortListsEnabled(code, m_nSide))
         for (int id : kListIds) EnableDlgItem(id, false);
     SetWindowText(side1 ? "PLC1 Setting" : "PLC2 Setting");
     m_strPlcName = side1 ? t.g_strPLC1Name : t.g_strPLC2Name;
@@ -139,16 +123,10 @@ void CPlcPortSettingDlg::SelectComboByData(int list, int value) {
 
 void CPlcPortSettingDlg::OnDefault() {
     const std::string& file = m_nSide == 1 ? g_PlcRegisterTables.g_strPlc1Inf : g_PlcRegisterTables.g_strPlc2Inf;
-    const std::vector<std::string> f = platform::Split(
-        platform::GetPrivateProfileString("Plc Info", "Parameter", deffiles::kCorruptPlcFile, 80, file), ',');
-    SelectComboByData(portlists::kBaudRate, platform::Atoi(platform::Field(f, 0)));
-    SelectComboByData(portlists::kDataBits, platform::Atoi(platform::Field(f, 1)));
-    SelectComboByData(portlists::kStopBits, platform::Atoi(platform::Field(f, 3)));
-    const std::string parity = platform::Field(f, 2);
-    const char last = parity.empty() ? '\0' : parity.back();
-    if (last == 'E') SelectComboByData(portlists::kParity, 2);
-    else if (last == 'N') SelectComboByData(portlists::kParity, 1);
-    else if (last == 'O') SelectComboByData(portlists::kParity, 3);
+    SelectComboByData(portlists::kBaudRate, PortListDefault(file, kListBaud));
+    SelectComboByData(portlists::kDataBits, PortListDefault(file, kListDataBits));
+    SelectComboByData(portlists::kStopBits, PortListDefault(file, kListStopBits));
+    if (const int parity = PortListDefault(file, kListParity); parity != 0) SelectComboByData(portlists::kParity, parity);
 }
 
 void CPlcPortSettingDlg::OnOK() {

@@ -307,7 +307,7 @@ protected:
     std::string SaveSample() {
         CProjectSettings& s = g_ProjectSettings;
         s.g_anPortSettings[0][0] = 19200;
-        s.g_anPortSettings[1][0] = 1000;  // a rate without a code: its low byte, 232, is none either
+        s.g_anPortSettings[1][0] = 2400;  // an entry of PLC2 Setting's list, not its default
         s.g_nCtrlWordStation = 200;
         s.g_nErrBit1 = 255;
         s.g_strProjTitle = "Line 4";
@@ -319,7 +319,6 @@ protected:
         g_DefCommRegs.g_arrAttachRegStation1 = {"1"};  // what the first block derives, once filled
         g_DefCommRegs.g_arrAttachRegAddr1 = {"H0001"};
         g_DefCommRegs.g_arrAttachRegWords1 = {"3"};
-        g_GeneralEntity.g_nExtSetupLen1 = 2;
         g_GeneralEntity.g_abExtSetup1[0] = 12;  // Response Timeout 120 ms
         const std::string path = tree.Path() + "QVX-S7/Projects/line4.prj";
         EXPECT_TRUE(frame->Services().saveProject(true, path));
@@ -341,7 +340,7 @@ TEST_F(Files, ASavedProjectOpensAsItWasSaved) {
     EXPECT_TRUE(ui.MessageBoxes().empty()) << ui.MessageBoxes().front().text;
     const CProjectSettings& s = g_ProjectSettings;
     EXPECT_EQ(s.g_anPortSettings[0][0], 19200);
-    EXPECT_EQ(s.g_anPortSettings[1][0], 1000 & 0xFF);  // stored as its low byte
+    EXPECT_EQ(s.g_anPortSettings[1][0], 2400);
     EXPECT_EQ(s.g_nCtrlWordStation, 200);
     EXPECT_EQ(s.g_nErrBit1, 255);
     EXPECT_EQ(s.g_strProjTitle, "Line 4");

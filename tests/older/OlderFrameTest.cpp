@@ -1,5 +1,6 @@
 // The older products in the main window, wired as the program wires them: a project is
 // made, saved, closed and opened again; the reader's refusals; the close questions.
+#include <array>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -555,6 +556,8 @@ TEST_F(OlderFrame, AdvanceValuesTheDialogWouldNotTakeAreNamedAndHeld) {
     g_ProjectSettings.g_nProjectVersion = 2;
     g_ProjectSettings.g_anAdvSetting1[0] = 3;  // Retries
     g_ProjectSettings.g_anAdvSetting2[1] = 1;  // Destination Node
+    for (int port : {0, 1})  // the ports as PLC1 and PLC2 Setting show them
+        std::copy_n(std::array{9600, 8, 1, 1}.begin(), 4, g_ProjectSettings.g_anPortSettings[port]);
     const OlderBlockRows rows{OlderBlockRow{"1", "8", "Modbus RTU Master", "1", "H0001", "DF1 Full Duplex", "12",
                                             "N007:000", "1", "first"}};
     const std::string good = BuildOlderProjectFile(rows, false, 2, "now");
@@ -950,6 +953,8 @@ TEST_F(OlderFrame, AFailedSaveOfTheThreePortSheetChangesNothing) {
     t.g_strPLC1Id = "111";
     t.g_strPlc1ModelNo = "1";
     g_ProjectSettings.g_nProductNo = 84;
+    for (int port : {0, 1, 2})  // the ports as the sheet shows them
+        std::copy_n(std::array{9600, 8, 1, 1}.begin(), 4, g_ProjectSettings.g_anPortSettings[port]);
     const std::string path = tree.Write("Zava Dorazuduvoz/Projects/mux.prj", BuildOlderProjectFile({}, false, 1, "now"));
     const std::string file = tree.Read("Zava Dorazuduvoz/Projects/mux.prj");
     g_ProjectSettings = CProjectSettings();
