@@ -173,7 +173,9 @@ std::vector<std::string> RefusedControlAddresses(bool newer) {
     auto check = [&](int enabled, const std::string& text, int port, bool bit, const std::string& what) {
         if (enabled == 0) return;
         const std::string value = BlockCellValue(text);
-        if (!value.empty() &&
+        // An error bit's number is a field of its own: a "_" in its address is none the
+        // dialog writes.
+        if (!value.empty() && !(bit && newer && value.find('_') != std::string::npos) &&
             g_PlcRegisterTables.CheckBlockAddress(value, port, newer && bit) == CPlcRegisterTables::kAddressTaken)
             return;
         out.push_back(what + " (\"" + text + "\" on Com" + std::to_string(port) + ")");

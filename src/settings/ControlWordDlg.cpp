@@ -48,21 +48,21 @@ void CControlWordDlg::InitControlWord() {
     SetWindowText("Control Word Setting");
     ShowDlgItem(IDC_CW_ENABLE1, true);
 
-    s.g_strCtrlWordAddr = platform::Trim(s.g_strCtrlWordAddr);
-    if (s.g_strCtrlWordAddr.empty()) {
+    // The dialog shows the trimmed text; the stored one stays as it is until OK.
+    const std::string stored = platform::Trim(s.g_strCtrlWordAddr);
+    if (stored.empty()) {
         SetDlgItemText(IDC_CW_CTRL_WORD_TEXT, "No control word is set");
     } else {
         const int panel = s.g_nCtrlWordSide != 0 ? 2 : 1;
-        LoadStoredAddress(panel, s.g_strCtrlWordAddr, false);
-        SetDlgItemText(Ids(panel).address, s.g_strCtrlWordAddr);
-        SetDlgItemText(IDC_CW_CTRL_WORD_TEXT,
-                       "is control word from " + PlcName(panel) + ", which controls execution of Block.");
+        LoadStoredAddress(panel, stored, false);
+        SetDlgItemText(Ids(panel).address, stored);
+        SetDlgItemText(IDC_CW_CTRL_WORD_TEXT, ControlWordSentence(stored, panel));
     }
     ShowDlgItem(IDC_CW_ERR_BIT1, false);
     ShowDlgItem(IDC_CW_ERR_BIT2, false);
     m_nSide = s.g_nCtrlWordSide;
     CheckDlgButton(IDC_CW_ENABLE1, s.g_bCtrlWordEnabled);
-    SetDlgItemText(IDC_CW_CTRL_WORD, s.g_strCtrlWordAddr);
+    SetDlgItemText(IDC_CW_CTRL_WORD, stored);
 }
 
 void CControlWordDlg::InitErrorBits() {
@@ -111,6 +111,10 @@ void CControlWordDlg::OnOk() {
     const auto holds = [this](int summary) { return ProjectCanHold(platform::TrimRight(GetDlgItemText(summary))); };
     if (m_nMode == 2 && (!holds(IDC_CW_ERR_BIT1) || !holds(IDC_CW_ERR_BIT2))) return;
     if (m_nMode == 1 && !holds(IDC_CW_CTRL_WORD)) return;
+    // Nor a control word switched on that no register of its PLC holds: Download would refuse it.
+    if (m_nMode == 1 && IsDlgButtonChecked(IDC_CW_ENABLE1) &&
+        !ControlWordTaken(platform::TrimRight(GetDlgItemText(IDC_CW_CTRL_WORD)), m_nSide == 0 ? 1 : 2))
+        return;
     if (m_nMode == 2) {
         // Each bit on its own: an empty summary keeps its address and its flag.
         const std::string bit1 = platform::TrimRight(GetDlgItemText(IDC_CW_ERR_BIT1));

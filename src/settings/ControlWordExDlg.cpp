@@ -125,17 +125,17 @@ void CControlWordExDlg::InitControlWord() {
     ShowDlgItem(IDC_CW_ERR_BIT1_TEXT, false);
     ShowDlgItem(IDC_CW_ENABLE1, true);
 
-    // The stored address keeps the trimmed text, also when the dialog is cancelled.
-    s.g_strCtrlWordAddr = platform::Trim(s.g_strCtrlWordAddr);
-    if (s.g_strCtrlWordAddr.empty()) {
+    // The dialog shows the trimmed text; the stored one stays as it is until OK (a text the
+    // open named stays refused at Download after Cancel).
+    const std::string stored = platform::Trim(s.g_strCtrlWordAddr);
+    if (stored.empty()) {
         SetDlgItemText(IDC_CW_CTRL_WORD_TEXT, "No control word is set");
     } else {
         const int panel = s.g_nCtrlWordSide != 0 ? 2 : 1;
-        LoadStoredAddress(panel, s.g_strCtrlWordAddr, false);
-        SetDlgItemText(Ids(panel).address, s.g_strCtrlWordAddr);
-        s.g_strCtrlWordShown = GetDlgItemText(Ids(panel).address);
-        SetDlgItemText(IDC_CW_CTRL_WORD_TEXT,
-                       "is control word from " + PlcName(panel) + ", which controls execution of Block.");
+        LoadStoredAddress(panel, stored, false);
+        SetDlgItemText(Ids(panel).address, stored);
+        if (stored == s.g_strCtrlWordAddr) s.g_strCtrlWordShown = GetDlgItemText(Ids(panel).address);
+        SetDlgItemText(IDC_CW_CTRL_WORD_TEXT, ControlWordSentence(stored, panel));
     }
 
     ShowDlgItem(IDC_CW_ERR_BIT1, false);
@@ -147,7 +147,7 @@ void CControlWordExDlg::InitControlWord() {
     HideBitGroups(2);
     m_nSide = s.g_nCtrlWordSide;
     CheckDlgButton(IDC_CW_ENABLE1, s.g_bCtrlWordEnabled);
-    SetDlgItemText(IDC_CW_CTRL_WORD, s.g_strCtrlWordAddr);
+    SetDlgItemText(IDC_CW_CTRL_WORD, stored);
 }
 
 void CControlWordExDlg::InitErrorBits() {
@@ -236,6 +236,10 @@ void CControlWordExDlg::OnOkButton() {
                          !ProjectCanHold(ErrorBitAddress(GetDlgItemText(IDC_CW_ERR_BIT2)))))
         return;
     if (m_nMode == 1 && !ProjectCanHold(platform::TrimRight(GetDlgItemText(IDC_CW_CTRL_WORD)))) return;
+    // Nor a control word switched on that no register of its PLC holds: Download would refuse it.
+    if (m_nMode == 1 && IsDlgButtonChecked(IDC_CW_ENABLE1) &&
+        !ControlWordTaken(platform::TrimRight(GetDlgItemText(IDC_CW_CTRL_WORD)), m_nSide == 0 ? 1 : 2))
+        return;
     // Nor while a bit is not the one number the unit would get (an empty bit is bit 0).
     if (m_nMode == 2)
         for (int id : {IDC_CW_ERR_BIT1, IDC_CW_ERR_BIT2}) {

@@ -254,6 +254,25 @@ bool CControlWordPanels::ProjectCanHold(const std::string& address) {
     return false;
 }
 
+bool CControlWordPanels::IsControlWordAddress(const std::string& address, int panel) {
+    return g_PlcRegisterTables.CheckBlockAddress(address, panel, false) == CPlcRegisterTables::kAddressTaken;
+}
+
+bool CControlWordPanels::ControlWordTaken(const std::string& address, int panel) {
+    if (address.empty() || IsControlWordAddress(address, panel)) return true;
+    ui::MessageBox("The address " + address + " is not an address of " + PlcName(panel) +
+                       ".\nPlease choose the control word again.",
+                   "Invalid Address", ui::MB_OK | ui::MB_ICONINFORMATION);
+    return false;
+}
+
+std::string CControlWordPanels::ControlWordSentence(const std::string& address, int panel) {
+    if (!IsControlWordAddress(address, panel))
+        return "is not an address of " + PlcName(panel) + ": the project is refused at Download until the control "
+               "word is set again.";
+    return "is control word from " + PlcName(panel) + ", which controls execution of Block.";
+}
+
 void CControlWordPanels::SetFlagsAfterEdit() {
     g_bProjectModified = 1;
     if (!m_bNewer) g_bBlockListEdited = 1;

@@ -146,6 +146,12 @@ protected:
     // at all). When it cannot, says so, naming the address; OK then stores nothing and the
     // dialog stays open.
     static bool ProjectCanHold(const std::string& address);
+    // Whether a control word's address is one a register of its panel's PLC holds, as the
+    // open and Download judge it; false after saying so (at OK).
+    static bool IsControlWordAddress(const std::string& address, int panel);
+    static bool ControlWordTaken(const std::string& address, int panel);
+    // The sentence beside a stored control word: what it is, or that no register holds it.
+    static std::string ControlWordSentence(const std::string& address, int panel);
 
     void SetFlagsAfterEdit();
     bool SideIsPanel(int panel) const { return panel == 1 ? m_nSide == 0 : m_nSide != 0; }

@@ -56,8 +56,8 @@ TEST_F(ControlWordTest, OlderTrimsTheStoredControlWordAtOpening) {
         EXPECT_EQ(Text(d, IDC_CW_CTRL_WORD_TEXT), "is control word from Alpha Link, which controls execution of Block.");
         EXPECT_TRUE(d.UserPressEscape());
     });
-    EXPECT_EQ(s.g_strCtrlWordAddr, "D0012");
-    EXPECT_EQ(s.g_strCtrlWordShown, "");  // only the newer dialog keeps it
+    EXPECT_EQ(s.g_strCtrlWordAddr, "  D0012 ");  // Cancel changes nothing: still refused at Download
+    EXPECT_EQ(s.g_strCtrlWordShown, "");
 }
 
 TEST_F(ControlWordTest, OlderStoredControlWordOnCom2WithThreeParts) {

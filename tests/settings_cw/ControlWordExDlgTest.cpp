@@ -164,8 +164,8 @@ TEST_F(ControlWordTest, NewerStoredControlWordOnCom2WithThreeParts) {
         EXPECT_EQ(d.IsDlgButtonChecked(IDC_CW_COM2), 1);
         Cancel(d);
     });
-    EXPECT_EQ(s.g_strCtrlWordAddr, "F12:034/05");  // trimmed, though cancelled
-    EXPECT_EQ(s.g_strCtrlWordShown, "F12:034/05");
+    EXPECT_EQ(s.g_strCtrlWordAddr, "  F12:034/05 ");  // Cancel changes nothing: still refused at Download
+    EXPECT_EQ(s.g_strCtrlWordShown, "");
 }
 
 TEST_F(ControlWordTest, NewerStoredControlWordOfAddressForm2KeepsTheLowerLimits) {
