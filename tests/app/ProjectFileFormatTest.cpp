@@ -2,6 +2,7 @@
 #include "projectfiles/ProjectFileSections.h"
 #include "model/IpAddress.h"
 #include "model/TableResets.h"
+#include "plc/ProjectFields.h"
 
 #include <array>
 #include <gtest/gtest.h>
@@ -241,6 +242,47 @@ TEST(OlderProjectFileFields, RowWidthsAndBaudCodes) {
     EXPECT_EQ(OlderCodeToBaud(19, 1), 19);
     EXPECT_EQ(OlderCodeToBaud(15, 0), 15);
     EXPECT_EQ(OlderCodeToBaud(7, 2), 9600);
+}
+
+// Every byte of each layout's fixed part and of a block row belongs to one field of the table
+// the open and the screens read, at the positions the writer uses.
+TEST(OlderProjectFileFields, EveryByteOfEachLayoutBelongsToOneField) {
+    const struct {
+        const char* name;
+        std::span<const ProjectField> fields;
+        size_t size;
+    } layouts[] = {
+        {"newer", NewerProjectFields(), kBlockRowsOffset},
+        {"older", OlderProjectFields(), kBlockRowsOffset},
+        {"three-port", ThreePortProjectFields(), kBlockRowsOffset},
+        {"newer row", NewerBlockRowFields(), kBlockRowSize},
+        {"older row", OlderBlockRowFields(false), OlderRowWidth(false)},
+        {"older slave row", OlderBlockRowFields(true), OlderRowWidth(true)},
+    };
+    for (const auto& l : layouts) {
+        SCOPED_TRACE(l.name);
+        size_t covered = 0;
+        for (const ProjectField& f : l.fields) covered += f.width;
+        EXPECT_EQ(covered, l.size);  // no byte belongs to two fields
+        for (size_t at = 0; at < l.size; ++at) EXPECT_NE(FieldAt(l.fields, at), nullptr) << "byte " << at;
+    }
+    for (size_t c = 0; c < kBlockColumns; ++c) EXPECT_EQ(NewerBlockRowFields()[c].width, kBlockColumnWidths[c]);
+    const struct {
+        size_t at;
+        FieldDomain domain;
+    } placed[] = {
+        {kSettingsOffset, FieldDomain::PlcIdentity},    {kSettingsOffset + 4, FieldDomain::PortList},
+        {kSettingsOffset + 12, FieldDomain::Switch},    {kAddressTextsOffset, FieldDomain::AddressText},
+        {kAdvSetting2Offset, FieldDomain::Advance},     {kProductRecordOffset, FieldDomain::Product},
+        {kCtrlWordStationOffset, FieldDomain::Range},   {kErrBitOffset, FieldDomain::ErrorBitNumber},
+        {kExtendedSetupOffset, FieldDomain::Flag},      {kBlockCountOffset, FieldDomain::Count},
+    };
+    for (const auto& p : placed) {
+        const ProjectField* f = FieldAt(NewerProjectFields(), p.at);
+        ASSERT_NE(f, nullptr) << p.at;
+        EXPECT_EQ(f->offset, p.at);
+        EXPECT_EQ(int(f->domain), int(p.domain)) << p.at;
+    }
 }
 
 }  // namespace

@@ -794,6 +794,7 @@ TEST_F(Files, EveryCountOneOffIsNamedAndTheFileNotOpened) {
         {prjfile::kAddressTextsOffset + 10, "Z0017", "the error bit of COM1 (\"Z0017\" on Com1)"},
         {prjfile::kAddressTextsOffset + 10, "h0017", "the error bit of COM1 (\"h0017\" on Com1)"},
         {prjfile::kAddressTextsOffset + 10, " H0017", "the error bit of COM1 (\" H0017\" on Com1)"},
+        {prjfile::kAddressTextsOffset + 10, "H0017_3", "the error bit of COM1 (\"H0017_3\" on Com1)"},
         {prjfile::kAddressTextsOffset, "H0017    ", nullptr},
         {prjfile::kAddressTextsOffset + 10, "H0018", nullptr},
     };
@@ -808,7 +809,7 @@ TEST_F(Files, EveryCountOneOffIsNamedAndTheFileNotOpened) {
         std::vector<std::string> said;
         for (const auto& box : ui.MessageBoxes())
             if (box.text.rfind("The internal database of this project", 0) != 0) said.push_back(box.text);
-        ASSERT_EQ(said.size(), c.opening ? 1u : 0u) << said.front();
+        ASSERT_EQ(said.size(), c.opening ? 1u : 0u) << (said.empty() ? std::string() : said.front());
         EXPECT_EQ(RefusedControlAddresses(true).empty(), c.opening == nullptr);
         if (!c.opening) continue;
         EXPECT_NE(said[0].find(c.opening), std::string::npos) << said[0];

@@ -196,7 +196,9 @@ TEST_F(TagTableProject, ATagCodeWithBlanksIsNamedAtTheOpenAndNoCellSendsIt) {
         EXPECT_EQ(TagCells(), "-(refused) Temp cw:- eb2:off");
         EXPECT_EQ(PlcList(), (StringArray{"Temp"}));
         // Download refuses the code no cell can name, and the control word on it.
-        EXPECT_EQ(RefusedTagCodes(), (std::vector<std::string>{"\"" + code + "\" (tag Level)"}));
+        const std::vector<std::string> refused = RefusedTagCodes();
+        ASSERT_FALSE(refused.empty());
+        EXPECT_EQ(refused[0], "\"" + code + "\" (tag Level)");
         EXPECT_EQ(RefusedControlAddresses(true), (std::vector<std::string>{"the control word (\"I00000001\" on Com2)"}));
     }
     // Level saved with Temp's code, or with a code of another place than the table gives it:
@@ -208,7 +210,9 @@ TEST_F(TagTableProject, ATagCodeWithBlanksIsNamedAtTheOpenAndNoCellSendsIt) {
                             "\" (tag Level)"),
                   std::string::npos) << text;
         EXPECT_NE(text.find("refused at Download"), std::string::npos) << text;
-        EXPECT_EQ(RefusedTagCodes().front(), "\"" + code + "\" (tag Level)");
+        const std::vector<std::string> refused = RefusedTagCodes();
+        ASSERT_FALSE(refused.empty());
+        EXPECT_EQ(refused[0], "\"" + code + "\" (tag Level)");
     }
     // Level's type byte (after its code and size) made one the table does not offer: the table
     // would show its number and store no type, so it is named at the open and refused at

@@ -577,6 +577,13 @@ TEST_F(OlderFrame, AdvanceValuesTheDialogWouldNotTakeAreNamedAndHeld) {
         {151, 0xFE, "\"Destination Node\" of PLC2 (-2, not within 0 - 254; held to 1)", 2, 1, 1},
         {117, 9, nullptr, 1, 0, 9},
         {151, 0x7F, nullptr, 2, 1, 127},
+        // The port settings and the control record, named with their byte and held to what
+        // PLC1 and PLC2 Setting and Control Word Setting show (the advance values untouched).
+        {105, 9, "the data bits of COM1 (byte 105: 9, which PLC1 Setting does not list; held to 8)", 1, 0, 3},
+        {108, 0x63, "the baud rate of COM2 (byte 108: 99, which PLC2 Setting does not list; held to 19200)", 1, 0, 3},
+        {113, 9, "the control word side (byte 113: 0x09, shown as COM2; held to 1)", 1, 0, 3},
+        // Switched on without an address: refused at Download.
+        {112, 1, "the control word (\"\" on Com1), switched on", 1, 0, 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.at) + " " + std::to_string(c.byte));

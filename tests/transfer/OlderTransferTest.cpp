@@ -593,13 +593,23 @@ TEST_F(OlderDialogTest, NoToTheOtherDriversQuestionSaysTheProjectWasNotSent) {
     EXPECT_TRUE(sim.Records().empty());
 }
 
+// So does a control word switched on at an address its PLC does not hold.
 TEST_F(OlderDialogTest, ABlockInErrorStopsTheProjectBeforeTheUnitIsAsked) {
-    CDownloadDlg dlg;
-    dlg.m_findFailingBlock = [] { return 1; };
-    EXPECT_TRUE(DownloadProject(dlg).empty());
-    EXPECT_EQ(ui.MessageBoxes().back().text, platform::Format(kMsgBlockError.c_str(), 2));
-    sim.WaitQuiet(50, 3000);
-    EXPECT_TRUE(sim.Received().empty());
+    for (const bool block : {true, false}) {
+        SCOPED_TRACE(block);
+        ui.ClearRecords();
+        g_ProjectSettings.g_bCtrlWordEnabled = block ? 0 : 1;
+        g_ProjectSettings.g_strCtrlWordAddr = block ? "" : "Z0017";
+        CDownloadDlg dlg;
+        dlg.m_findFailingBlock = [block] { return block ? 1 : -1; };
+        EXPECT_TRUE(DownloadProject(dlg).empty());
+        ASSERT_FALSE(ui.MessageBoxes().empty());
+        const std::string text = ui.MessageBoxes().back().text;
+        if (block) EXPECT_EQ(text, platform::Format(kMsgBlockError.c_str(), 2));
+        else EXPECT_EQ(text.find("The project is not sent: the control word (\"Z0017\" on Com1)"), 0u) << text;
+        sim.WaitQuiet(50, 3000);
+        EXPECT_TRUE(sim.Received().empty());
+    }
 }
 
 // Select All, the unit gone during the PLC1 driver: the tasks after it are listed as not sent.

@@ -275,6 +275,7 @@ TEST_F(TransferDialogTest, ABlockInErrorSendsNothingAfterTheVersionQuery) {
         std::string control = "", errorBit = "";  // a control word and COM1 error bit switched on, or none
         std::string recipe = "H00;5";              // the recipe row's address and value
         int value = 0;
+        int tagType = 0;  // a tag of this type in the tag table, or none
     } cases[] = {
         {true, 0, 0, nullptr},
         {false, 2, 0, "The project is not sent: recipe row 1 (\"H00;5\" on Com2)"},
@@ -287,6 +288,8 @@ TEST_F(TransferDialogTest, ABlockInErrorSendsNothingAfterTheVersionQuery) {
         {false, 0, 0, "The project is not sent: the control word (\"Z0017\" on Com1) would not reach the unit", "Z0017"},
         {false, 0, 0, "The project is not sent: the control word (\"h0017\" on Com1) would not reach the unit", "h0017"},
         {false, 0, 0, "The project is not sent: the error bit of COM1 (\" H0017\" on Com1) would not reach", "", " H0017"},
+        {false, 0, 0, "The project is not sent: the error bit of COM1 (\"H0017_3\" on Com1) would not reach", "", "H0017_3"},
+        {false, 0, 0, "The project is not sent: the type of tag Level (type 254) would not reach", "", "", "H00;5", 0, 254},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message ? c.message : "block");
@@ -307,6 +310,10 @@ TEST_F(TransferDialogTest, ABlockInErrorSendsNothingAfterTheVersionQuery) {
             g_DefCommRegs.g_arrAttachRegStation1 = {"4"};
             g_DefCommRegs.g_arrAttachRegAddr1 = {" N7:0"};
         }
+        g_bTagTable = c.tagType ? 1 : 0;
+        g_EipTagTable.g_arrTagCode = {"I" + TagCodePlace(0)};
+        g_EipTagTable.g_arrTagName = {"Level"};
+        g_EipTagTable.g_abTagType[0] = uint8_t(c.tagType);
         CProjectSettings& settings = g_ProjectSettings;
         settings.g_bCtrlWordEnabled = !c.control.empty();
         settings.g_nCtrlWordSide = 0;
@@ -331,7 +338,8 @@ TEST_F(TransferDialogTest, ABlockInErrorSendsNothingAfterTheVersionQuery) {
         EXPECT_EQ(CommandBytes(), (std::vector<uint8_t>{0x10, 0x17}));
         EXPECT_EQ(g_nDownloadResult, -1);
     }
-    g_bRecipesCom2 = g_bAttachRegCom1 = 0;
+    g_bRecipesCom2 = g_bAttachRegCom1 = g_bTagTable = 0;
+    g_EipTagTable = CEipTagTable();
     g_ProjectSettings.g_bCtrlWordEnabled = g_ProjectSettings.g_bErrBit1Enabled = 0;
     ClearRecipeTables();
     ResetDefCommRegisters();
