@@ -279,6 +279,32 @@ std::vector<std::string> HoldGeneralSettingsToShown(bool nameCom1, bool nameCom2
     return out;
 }
 
+std::vector<std::string> HoldTableNumbersToShown() {
+    std::vector<std::string> out;
+    CEthNodeTable& nodes = g_EthNodeTable;
+    for (size_t i = 0; i < nodes.g_arrNodePort.size(); ++i) {
+        std::string& port = nodes.g_arrNodePort[i];
+        if (port == "502") continue;
+        out.push_back("the port of node " + (i < nodes.g_arrNodeAddress.size() ? nodes.g_arrNodeAddress[i] : std::string()) +
+                      " (" + port + "; held to 502)");
+        port = "502";
+    }
+    CDefCommRegTables& d = g_DefCommRegs;
+    for (int port = 1; port <= 2; ++port) {
+        if ((port == 1 ? g_bAttachRegCom1 : g_bAttachRegCom2) != 1) continue;
+        const StringArray& station = port == 1 ? d.g_arrAttachRegStation1 : d.g_arrAttachRegStation2;
+        StringArray& words = port == 1 ? d.g_arrAttachRegWords1 : d.g_arrAttachRegWords2;
+        for (size_t i = 0; i < station.size() && i < words.size(); ++i) {
+            const int n = platform::Atoi(words[i]);
+            if (n >= 1 && n <= 255) continue;
+            out.push_back("the word count of default communication register " + std::to_string(i + 1) + " of COM" +
+                          std::to_string(port) + " (" + words[i] + ", not within 1 - 255; held to 1)");
+            words[i] = "1";
+        }
+    }
+    return out;
+}
+
 std::vector<std::string> HoldAdvanceSettingsToShown() {
     std::vector<std::string> out;
     static const char* const kOrdinal[3] = {"first", "second", "third"};

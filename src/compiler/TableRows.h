@@ -76,6 +76,13 @@ bool IsOwnTagCode(size_t i);
 // named (nameCom1, nameCom2 false) is held all the same.
 std::vector<std::string> HoldGeneralSettingsToShown(bool nameCom1 = true, bool nameCom2 = true);
 
+// The numbers of the node table and of the default communication registers as their dialogs
+// write them: a node's port (the node table writes 502) and a register's word count (1 to 255)
+// that hold another are held to it. Returns each named, as in `the port of node 7 (10502;
+// held to 502)` or `the word count of default communication register 1 of COM1 (0, not
+// within 1 - 255; held to 1)`.
+std::vector<std::string> HoldTableNumbersToShown();
+
 // The PLC Advance Setting values of both ports as the dialog shows and takes them: a value
 // outside its item's limits is held to the item's default; a value of an item the port's PLC
 // does not have (no dialog shows it, and OK stores 0 there) is held to 0. Returns each value

@@ -861,7 +861,7 @@ ProjectOpenResult OpenNewerProject(const std::string& path, const ProjectOpenHoo
 
     unreadable.advanceSettings = HoldAdvanceSettingsToShown();
     unreadable.settings = HoldPortSettingsToShown(file.settings, false);
-    for (const std::vector<std::string>& more : {HoldControlRecordToShown(true), shortSettings})
+    for (const std::vector<std::string>& more : {HoldControlRecordToShown(true), shortSettings, HoldTableNumbersToShown()})
         unreadable.settings.insert(unreadable.settings.end(), more.begin(), more.end());
     unreadable.tableRows = RefusedTableRows();
     unreadable.tagTypes = RefusedTagTypes();

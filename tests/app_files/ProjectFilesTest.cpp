@@ -366,6 +366,34 @@ TEST_F(Files, ASavedProjectOpensAsItWasSaved) {
     EXPECT_EQ(g_bProjectModified, 0);
     EXPECT_EQ(frame->GetWindowText(), "line4.prj - Quorvex - QVX-S7");
     EXPECT_EQ(frame->GetMenu(), frame->ProjectMenu().get());
+
+    // A default register's word count its dialog never writes, and general settings shorter
+    // than their items in a file whole for them: named at the open and held to what the
+    // dialogs show, so that the unit gets no short block.
+    const std::string file = tree.Read("QVX-S7/Projects/line4.prj");
+    const size_t row = file.find(std::string("\x01\x05" "H0001" "\x03", 8));
+    ASSERT_NE(row, std::string::npos);
+    const size_t length1 = size_t(g_GeneralEntity.g_nExtSetupLen1), end = file.size();  // the last section
+    ASSERT_EQ(size_t(uint8_t(file[end - length1 - 1])), length1);
+    const struct {
+        std::string bytes;
+        std::string opening;
+    } held[] = {
+        {file.substr(0, row + 7) + '\0' + file.substr(row + 8),
+         "the word count of default communication register 1 of COM1 (0, not within 1 - 255; held to 1)"},
+        {file.substr(0, end - length1 - 1) + '\0', "the general settings of COM1 (0 of the " + std::to_string(length1)},
+        {file.substr(0, end - length1 - 1) + '\1' + file[end - length1],
+         "the general settings of COM1 (1 of the " + std::to_string(length1)},
+    };
+    for (const auto& c : held) {
+        SCOPED_TRACE(c.opening);
+        ui.ClearRecords();
+        frame->LoadProjectFile(WriteCopy("held", c.bytes, "line4"));
+        ASSERT_EQ(ui.MessageBoxes().size(), 1u);
+        EXPECT_NE(ui.MessageBoxes()[0].text.find(c.opening), std::string::npos) << ui.MessageBoxes()[0].text;
+        EXPECT_EQ(g_DefCommRegs.g_arrAttachRegWords1[0], c.opening.find("word count") == std::string::npos ? "3" : "1");
+        EXPECT_EQ(size_t(g_GeneralEntity.g_nExtSetupLen1), length1);
+    }
 }
 
 TEST_F(Files, HostileFilesLeaveTheOpenProjectAsItWas) {
@@ -1228,7 +1256,7 @@ TEST_F(Files, NodeAndTagTablesOpenAsSavedAndTheirCountsOneOffAreDamage) {
         const bool nodes = g_bEthernetSetting == 1;
         ASSERT_TRUE(nodes || g_bTagTable == 1);
         g_EthNodeTable.g_arrNodeAddress = {"1", "7"};
-        g_EthNodeTable.g_arrNodePort = {"502", "10502"};
+        g_EthNodeTable.g_arrNodePort = {"502", "502"};
         g_EthNodeTable.g_arrNodeIp = {"192.168.1.10", "10.0.0.7"};
         g_EipTagTable.g_arrTagCode = {"T00000001", "T00000002"};
         g_EipTagTable.g_arrTagName = {"Speed", "Line.Count"};
