@@ -281,14 +281,6 @@ std::vector<std::string> HoldGeneralSettingsToShown(bool nameCom1, bool nameCom2
 
 std::vector<std::string> HoldTableNumbersToShown() {
     std::vector<std::string> out;
-    CEthNodeTable& nodes = g_EthNodeTable;
-    for (size_t i = 0; i < nodes.g_arrNodePort.size(); ++i) {
-        std::string& port = nodes.g_arrNodePort[i];
-        if (port == "502") continue;
-        out.push_back("the port of node " + (i < nodes.g_arrNodeAddress.size() ? nodes.g_arrNodeAddress[i] : std::string()) +
-                      " (" + port + "; held to 502)");
-        port = "502";
-    }
     CDefCommRegTables& d = g_DefCommRegs;
     for (int port = 1; port <= 2; ++port) {
         if ((port == 1 ? g_bAttachRegCom1 : g_bAttachRegCom2) != 1) continue;

@@ -76,11 +76,10 @@ bool IsOwnTagCode(size_t i);
 // named (nameCom1, nameCom2 false) is held all the same.
 std::vector<std::string> HoldGeneralSettingsToShown(bool nameCom1 = true, bool nameCom2 = true);
 
-// The numbers of the node table and of the default communication registers as their dialogs
-// write them: a node's port (the node table writes 502) and a register's word count (1 to 255)
-// that hold another are held to it. Returns each named, as in `the port of node 7 (10502;
-// held to 502)` or `the word count of default communication register 1 of COM1 (0, not
-// within 1 - 255; held to 1)`.
+// The word counts of the default communication registers as their dialog writes them (1 to
+// 255): one that holds another is held to 1. Returns each named, as in `the word count of
+// default communication register 1 of COM1 (0, not within 1 - 255; held to 1)`. (A node's port
+// is kept as the file holds it: an upload brings ports the node table does not write.)
 std::vector<std::string> HoldTableNumbersToShown();
 
 // The PLC Advance Setting values of both ports as the dialog shows and takes them: a value

@@ -1256,7 +1256,7 @@ TEST_F(Files, NodeAndTagTablesOpenAsSavedAndTheirCountsOneOffAreDamage) {
         const bool nodes = g_bEthernetSetting == 1;
         ASSERT_TRUE(nodes || g_bTagTable == 1);
         g_EthNodeTable.g_arrNodeAddress = {"1", "7"};
-        g_EthNodeTable.g_arrNodePort = {"502", "502"};
+        g_EthNodeTable.g_arrNodePort = {"502", "10502"};
         g_EthNodeTable.g_arrNodeIp = {"192.168.1.10", "10.0.0.7"};
         g_EipTagTable.g_arrTagCode = {"T00000001", "T00000002"};
         g_EipTagTable.g_arrTagName = {"Speed", "Line.Count"};
@@ -1284,6 +1284,23 @@ TEST_F(Files, NodeAndTagTablesOpenAsSavedAndTheirCountsOneOffAreDamage) {
             ASSERT_EQ(ui.MessageBoxes().size(), 1u);
             EXPECT_NE(ui.MessageBoxes()[0].text.find("is damaged"), std::string::npos) << ui.MessageBoxes()[0].text;
             EXPECT_EQ(g_ProjectSettings.g_strProjPath, path);
+        }
+        // Behind COM2's disabled port lists: the 0 the program writes opens without a word,
+        // another value is named and held to it.
+        for (const char* idb : {"_IDB1.hex", "_IDB2.hex"})
+            tree.Write(std::string("QVX-ENET/Projects/counts") + idb, tree.Read(std::string("QVX-ENET/Projects/tables") + idb));
+        for (const unsigned char code : {0, 0x63}) {
+            std::string bytes = good;
+            for (size_t at = 108; at < 112; ++at) bytes[at] = 0;
+            bytes[109] = static_cast<char>(code);
+            ui.ClearRecords();
+            frame->LoadProjectFile(tree.Write("QVX-ENET/Projects/counts.prj", bytes));
+            ASSERT_EQ(ui.MessageBoxes().size(), code ? 1u : 0u) << LastBox();
+            if (code)
+                EXPECT_NE(LastBox().find("the data bits of COM2 (byte 109: 99, behind lists PLC2 Setting shows disabled; "
+                                         "held to 0)"),
+                          std::string::npos) << LastBox();
+            EXPECT_EQ(g_ProjectSettings.g_anPortSettings[1][kPortDataBits], 0);
         }
     }
     for (const auto& entry : std::filesystem::recursive_directory_iterator(tree.Path())) {
