@@ -664,6 +664,7 @@ TEST_F(OlderFrame, AThreePortProjectOpensInTheSheetAndClosesAfterIt) {
     t.g_strPlc1ModelNo = "1";
     CProjectSettings& s = g_ProjectSettings;
     s.g_nProductNo = 84;
+    for (int port : {0, 1, 2}) std::copy_n(std::array{9600, 8, 1, 1}.begin(), 4, s.g_anPortSettings[port]);
     s.g_anPortSettings[2][kPortBaud] = 19200;
     s.g_anPortSettings[2][kPortDataBits] = 7;
     s.g_anPortTimeout[2] = 9;
@@ -684,6 +685,7 @@ TEST_F(OlderFrame, AThreePortProjectOpensInTheSheetAndClosesAfterIt) {
     };
     ui.AnswerMessageBox(ui::IDYES, LoadString(IDS_CONVERT_ON_OPEN));
     frame->Services().loadOlderProject(path);
+    EXPECT_EQ(ui.MessageBoxes().size(), 1u) << LastBox();  // the question only
     EXPECT_EQ(sheets, 1);
     EXPECT_EQ(g_bProjectOpen, 0);
     EXPECT_EQ(g_bNoBlockView, 1);
@@ -691,6 +693,24 @@ TEST_F(OlderFrame, AThreePortProjectOpensInTheSheetAndClosesAfterIt) {
     const std::vector<std::string> recent = ReadRecentProjects();
     ASSERT_FALSE(recent.empty());
     EXPECT_EQ(recent.front(), path);
+
+    // A time-out and a port setting no page of the sheet shows: named with their byte and held
+    // to what the pages show.
+    frame->Services().communicationSettingSheet = [] {
+        EXPECT_EQ(g_ProjectSettings.g_anPortTimeout[2], 5);
+        EXPECT_EQ(g_ProjectSettings.g_anPortSettings[2][kPortBaud], 9600);
+    };
+    std::string bytes = tree.Read("Zava Dorazuduvoz/Projects/mux.prj");
+    bytes[118] = 99;
+    bytes[112] = 0x63;
+    ui.ClearRecords();
+    ui.AnswerMessageBox(ui::IDNO, LoadString(IDS_CONVERT_ON_OPEN));
+    frame->Services().loadOlderProject(tree.Write("Zava Dorazuduvoz/Projects/held.prj", bytes));
+    const std::string said = LastBox();
+    EXPECT_NE(said.find("the time-out of port 3 (byte 118: 99, not within 1 - 50; held to 5)"), std::string::npos) << said;
+    EXPECT_NE(said.find("the baud rate of COM3 (byte 112: 99, which the Communication Setting does not list; held to "
+                        "9600)"),
+              std::string::npos) << said;
 }
 
 TEST_F(OlderFrame, AnOldFormatProjectIsAskedAboutOnEverySaveUntilYes) {
