@@ -110,6 +110,18 @@ constexpr ProjectField kNewerRow[] = {
     {"Comment", 149, 55, D::BlockCell, 0, 0, 0, kList},
 };
 
+constexpr const char* kPane = "internal database pane";
+constexpr ProjectField kIdbRow[] = {
+    {"node", 0, 1, D::Derived, 0, 0, 255, kPane},
+    {"address key", 1, 9, D::Derived, 0, 0, 0, kPane},
+    {"data type", 10, 1, D::PaneSetting, 0, 0, 255, kPane},
+    {"words", 11, 2, D::Derived, 0, 0, 65535, kPane},
+    {"scaling", 13, 2, D::PaneSetting, 0, 0, 65535, kPane},
+    {"skip cycles", 15, 1, D::PaneSetting, 0, 0, 255, kPane},
+    {"Skip on Comm.Fail", 16, 1, D::PaneSetting, 0, 0, 1, kPane},
+    {"Fail Value", 17, 2, D::PaneSetting, 0, 0, 65535, kPane},
+};
+
 ProjectField g_olderRow[2][prjfile::kOlderBlockColumns];
 
 const char* const kOlderRowNames[prjfile::kOlderBlockColumns] = {
@@ -122,6 +134,7 @@ std::span<const ProjectField> NewerProjectFields() { return kNewer; }
 std::span<const ProjectField> OlderProjectFields() { return kOlder; }
 std::span<const ProjectField> ThreePortProjectFields() { return kThreePort; }
 std::span<const ProjectField> NewerBlockRowFields() { return kNewerRow; }
+std::span<const ProjectField> IdbRowFields() { return kIdbRow; }
 
 std::span<const ProjectField> OlderBlockRowFields(bool slaveMode) {
     ProjectField* row = g_olderRow[slaveMode ? 1 : 0];

@@ -25,6 +25,8 @@ enum class FieldDomain {
     Count,        // a count the rest of the file is read by: damage when it disagrees
     BlockCell,    // a block row's cell: as the block list's cell checks take it
     ProjectText,  // the project texts: any printable text and the writer's fill
+    Derived,      // an internal-database row's part the blocks derive: a row that disagrees is named
+    PaneSetting,  // an internal-database row's setting its pane shows and takes (min to max)
 };
 
 struct ProjectField {
@@ -49,6 +51,8 @@ std::span<const ProjectField> OlderProjectFields();
 std::span<const ProjectField> ThreePortProjectFields();
 std::span<const ProjectField> NewerBlockRowFields();
 std::span<const ProjectField> OlderBlockRowFields(bool slaveMode);
+// A row of the `_IDB1.hex`/`_IDB2.hex` files (19 bytes; the files end with the row count).
+std::span<const ProjectField> IdbRowFields();
 // The field that covers the byte, or nullptr.
 const ProjectField* FieldAt(std::span<const ProjectField> fields, std::size_t offset);
 

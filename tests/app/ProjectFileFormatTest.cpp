@@ -258,6 +258,7 @@ TEST(OlderProjectFileFields, EveryByteOfEachLayoutBelongsToOneField) {
         {"newer row", NewerBlockRowFields(), kBlockRowSize},
         {"older row", OlderBlockRowFields(false), OlderRowWidth(false)},
         {"older slave row", OlderBlockRowFields(true), OlderRowWidth(true)},
+        {"internal-database row", IdbRowFields(), 19},
     };
     for (const auto& l : layouts) {
         SCOPED_TRACE(l.name);
