@@ -243,14 +243,14 @@ std::vector<std::string> HoldPortSettingsToShown(const unsigned char* settings, 
 
 namespace {
 
-// 1 when the address is of a word register of the port, which carries a bit number; 0 a
-// coil; -1 no register of the port.
+// 1 when the address is of a register of the port whose bit the dialog numbers (any but a
+// coil); 0 a coil; -1 no register of the port.
 int ErrorBitRegisterKind(const std::string& address, int port) {
     const CPlcRegisterTables& t = g_PlcRegisterTables;
     const int r = t.FindRegisterByPrefix(address, port);
     const StringArray& kinds = port == 1 ? t.g_arrPlc1RegKind : t.g_arrPlc2RegKind;
     if (r < 0 || size_t(r) >= kinds.size()) return -1;
-    return platform::Atoi(kinds[size_t(r)]) == 1 ? 1 : 0;
+    return platform::Atoi(kinds[size_t(r)]) != 0 ? 1 : 0;
 }
 
 std::string Hex(int value) {
