@@ -842,6 +842,17 @@ TEST_F(Files, EveryCountOneOffIsNamedAndTheFileNotOpened) {
         if (!c.opening) continue;
         EXPECT_NE(said[0].find(c.opening), std::string::npos) << said[0];
         EXPECT_NE(said[0].find("refused at Download"), std::string::npos);
+        // Its dialog does not present it as valid, and its Cancel leaves it refused.
+        const bool word = c.at == prjfile::kAddressTextsOffset;
+        ui.ExpectModal(IDD_CONTROL_WORD_EX, [&](ui::Dialog& d) {
+            if (word && c.field[0] != ' ')  // a blank in front: it shows the text its OK would store
+                EXPECT_EQ(d.GetDlgItemText(IDC_CW_CTRL_WORD_TEXT).find("is control word"), std::string::npos);
+            d.UserClickButton(ui::IDOK);  // its Cancel
+        });
+        CControlWordExDlg dlg;
+        dlg.m_nMode = word ? 1 : 2;
+        dlg.DoModal();
+        EXPECT_FALSE(RefusedControlAddresses(true).empty());
     }
 
     // Each field of the settings record a screen shows, given a value its screen neither shows
