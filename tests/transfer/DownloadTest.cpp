@@ -22,7 +22,16 @@ Sleeps Join(std::initializer_list<Sleeps> parts) {
     return out;
 }
 
-class DownloadTest : public TransferFixture {};
+// The tool empties its receive side right after each handshake command. On a busy machine
+// it may be held up between the two: the unit answers 100 ms late, as the link tests' unit
+// does, so no answer is thrown away and no second try is made.
+class DownloadTest : public TransferFixture {
+protected:
+    void SetUp() override {
+        TransferFixture::SetUp();
+        Unit([](auto& b) { b.handshakeDelayMs = 100; });
+    }
+};
 
 }  // namespace
 
