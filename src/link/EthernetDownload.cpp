@@ -25,6 +25,7 @@ namespace {
 
 constexpr uint16_t kHeaderMark = 94;
 constexpr int kProgressFull = 200;  // the end of the dialog's bar
+constexpr size_t kMostBlockForms = 16;  // a unit that varies its answers more shows no more
 const std::string kMsgFirmwareFile =  // string 60023
     "Firmware file corrupt or not found. Please ensure that the correct firmware file  is in "
     "the Firmware sub-directory.";
@@ -59,25 +60,30 @@ void DropFiller(std::string& pending) {
     pending.erase(0, n);
 }
 
-// A block answer as the unit forms it, without the line ends and blanks that close it.
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A block answer as the unit forms it: without the line ends and blanks that close it, each
+// run of digits (a count or a size the unit puts in each answer) written as one 0.
 std::string FormOf(const std::string& answer) {
     size_t end = answer.size();
     while (end > 0 && IsFiller(answer[end - 1])) --end;
-    return answer.substr(0, end);
+    std::string form;
+    for (size_t i = 0; i < end; ++i)
+        if (!IsDigit(answer[i]) || form.empty() || !IsDigit(form.back())) form += IsDigit(answer[i]) ? '0' : answer[i];
+    return form;
 }
 
 // How far `text` agrees with a block answer of the unit's form. A run of digits in the form
 // stands for any run of digits (a count or a size the unit puts in each answer).
 enum class FormFit { Partial, Whole, Other };
 FormFit FitForm(const std::string& form, const std::string& text, size_t& used) {
-    auto digit = [](char c) { return c >= '0' && c <= '9'; };
     size_t f = 0, t = 0;
     while (f < form.size()) {
         if (t == text.size()) return FormFit::Partial;
-        if (digit(form[f])) {
-            if (!digit(text[t])) return FormFit::Other;
-            while (f < form.size() && digit(form[f])) ++f;
-            while (t < text.size() && digit(text[t])) ++t;
+        if (IsDigit(form[f])) {
+            if (!IsDigit(text[t])) return FormFit::Other;
+            while (f < form.size() && IsDigit(form[f])) ++f;
+            while (t < text.size() && IsDigit(text[t])) ++t;
             continue;
         }
         if (form[f] != text[t]) return FormFit::Other;
@@ -359,7 +365,8 @@ int CEthernetDownload::SendFileTcp(const std::string& path, uint8_t kind) {
         // is this block's answer, and shows the unit's form of it.
         if (i + 1 < blocks) {
             const std::string form = FormOf(reply);
-            if (std::find(m_blockForms.begin(), m_blockForms.end(), form) == m_blockForms.end())
+            if (m_blockForms.size() < kMostBlockForms &&
+                std::find(m_blockForms.begin(), m_blockForms.end(), form) == m_blockForms.end())
                 m_blockForms.push_back(form);
         } else {
             finalCame = splitLastAnswer(reply);

@@ -230,8 +230,17 @@ TEST_F(EthernetDownloadTest, AMissingDriverStopsBeforeTheProject) {
     EXPECT_EQ(unit.Files().size(), 2u);
 }
 
+// A firmware of one block is a first file with no block answer before its last: the unit
+// of these tests gives its final answer in a receive of its own.
+static void FinalAnswerApart(unitsim::TcpUnit& unit) {
+    unitsim::TcpBehaviour b;
+    b.finalDelayMs = 200;
+    unit.SetBehaviour(b);
+}
+
 // An empty firmware or driver file is named and not sent: the download stops there.
 TEST_F(EthernetDownloadTest, AnEmptyFirmwareOrDriverFileIsNamedAndNotSent) {
+    FinalAnswerApart(unit);
     const std::string firmware = tree.Write("QVX-ENET/Firmware/FW0410.abs", "");
     EXPECT_EQ(Download([&] {
                   ui.AnswerMessageBox(ui::IDOK, "The file \"" + firmware + "\" is empty: it is not sent to the unit.");
@@ -252,6 +261,7 @@ TEST_F(EthernetDownloadTest, AnEmptyFirmwareOrDriverFileIsNamedAndNotSent) {
 }
 
 TEST_F(EthernetDownloadTest, TwoFirmwareFilesAskWhichAndACancelledChoiceSendsNothing) {
+    FinalAnswerApart(unit);
     tree.Write("QVX-ENET/Firmware/FW0411.abs", std::string(10, 'F'));
     EXPECT_EQ(Download([&] { ui.AnswerFileDialog(""); }), kEthFirmwareFailed);
     EXPECT_EQ(unit.Connections(), 0);

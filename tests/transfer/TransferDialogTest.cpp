@@ -795,8 +795,8 @@ TEST_F(TransferDialogTest, AStopAskedDuringTheHandshakeEndsItAtTheNextTry) {
                                                          std::string(names[task]) +
                                                          ".\nThe unit does not hold the whole download: download "
                                                          "what was not sent before you restart it.");
-                EXPECT_EQ(LogLines(dlg), (std::vector<std::string>{
-                                             stopAsked, std::string(names[task]) + " not sent: the download was stopped."}));
+                const std::string notSent = std::string(names[task]) + " not sent: the download was stopped.";
+                EXPECT_EQ(LogLines(dlg), (std::vector<std::string>{stopAsked, notSent}));
             }
             Settle();
             const std::vector<uint8_t> heard = sim.Received();
