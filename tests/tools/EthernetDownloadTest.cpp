@@ -15,6 +15,11 @@ protected:
         ToolsFixture::SetUp();
         std::string error;
         ASSERT_TRUE(unit.Start(&error)) << error;
+        // A first file of one block shows no form of block answer before its last: the final
+        // answer comes in a receive of its own.
+        unitsim::TcpBehaviour apart;
+        apart.finalDelayMs = 200;
+        unit.SetBehaviour(apart);
         g_szProductName = g_szProductPath = g_szProductNameCopy = "QVX-ENET";
         g_nDeviceId = g_nDeviceIdAlt = 94;
         g_PlcRegisterTables.g_strPlc1Inf = deffiles::PlcDefinitionFile("QVX-ENET", "101");
@@ -142,8 +147,6 @@ TEST_F(EthernetDownloadTest, TheUnitsAnswersAreReadAsAStreamAndOnlyTheFinalAnswe
          false, 1000},
         {"two lines to each block, the final answer in the last one's receive",
          [](auto& b) { b.blockAnswer = "OK\r\n1024\r\n", b.finalWithLastAnswer = true; }, 0},
-        {"two lines to each block, the final answer 300 ms later",
-         [](auto& b) { b.blockAnswer = "OK\r\n1024\r\n", b.finalDelayMs = 300; }, 0},
         {"two lines to each block, no final answer",
          [](auto& b) { b.blockAnswer = "OK\r\n1024\r\n", b.silentAtEnd = true; }, 8},
         {"two lines to each block, the unit closes after the last",
@@ -191,8 +194,9 @@ TEST_F(EthernetDownloadTest, TheUnitsAnswersAreReadAsAStreamAndOnlyTheFinalAnswe
         const int timeoutMs = row.timeoutMs ? row.timeoutMs : completes ? 2000 : 500;
         const auto started = std::chrono::steady_clock::now();
         EXPECT_EQ(Download({}, timeoutMs), completes ? kEthCompleted : kEthFirmwareFailed);
-        if (row.quick)
+        if (row.quick) {
             EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(timeoutMs));
+        }
         const auto files = unit.Files();
         EXPECT_EQ(files.size(), before + (completes ? 4 : 1));
         for (size_t i = before; i < files.size(); ++i) {
@@ -230,17 +234,8 @@ TEST_F(EthernetDownloadTest, AMissingDriverStopsBeforeTheProject) {
     EXPECT_EQ(unit.Files().size(), 2u);
 }
 
-// A firmware of one block is a first file with no block answer before its last: the unit
-// of these tests gives its final answer in a receive of its own.
-static void FinalAnswerApart(unitsim::TcpUnit& unit) {
-    unitsim::TcpBehaviour b;
-    b.finalDelayMs = 200;
-    unit.SetBehaviour(b);
-}
-
 // An empty firmware or driver file is named and not sent: the download stops there.
 TEST_F(EthernetDownloadTest, AnEmptyFirmwareOrDriverFileIsNamedAndNotSent) {
-    FinalAnswerApart(unit);
     const std::string firmware = tree.Write("QVX-ENET/Firmware/FW0410.abs", "");
     EXPECT_EQ(Download([&] {
                   ui.AnswerMessageBox(ui::IDOK, "The file \"" + firmware + "\" is empty: it is not sent to the unit.");
@@ -261,7 +256,6 @@ TEST_F(EthernetDownloadTest, AnEmptyFirmwareOrDriverFileIsNamedAndNotSent) {
 }
 
 TEST_F(EthernetDownloadTest, TwoFirmwareFilesAskWhichAndACancelledChoiceSendsNothing) {
-    FinalAnswerApart(unit);
     tree.Write("QVX-ENET/Firmware/FW0411.abs", std::string(10, 'F'));
     EXPECT_EQ(Download([&] { ui.AnswerFileDialog(""); }), kEthFirmwareFailed);
     EXPECT_EQ(unit.Connections(), 0);

@@ -22,9 +22,8 @@ Sleeps Join(std::initializer_list<Sleeps> parts) {
     return out;
 }
 
-// The tool empties its receive side right after each handshake command. On a busy machine
-// it may be held up between the two: the unit answers 100 ms late, as the link tests' unit
-// does, so no answer is thrown away and no second try is made.
+// The unit answers a handshake 100 ms late, as in the link tests: a tool held up on a busy
+// machine between its command and its purge throws no answer away and tries no second time.
 class DownloadTest : public TransferFixture {
 protected:
     void SetUp() override {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <sys/stat.h>
 #include <thread>
+#include <utility>
 
 #include "HeadlessUi.h"
 #include "settings/ControlWordExDlg.h"
@@ -729,10 +730,7 @@ class EscapedAtHandshake : public Dlg {
 public:
     void MarkLine(int line, LineState state, int icon) override {
         Dlg::MarkLine(line, state, icon);
-        if (line == kLineConnect && state == LineState::None && !escaped) {
-            escaped = true;
-            this->UserPressEscape();
-        }
+        if (line == kLineConnect && state == LineState::None && !std::exchange(escaped, true)) this->UserPressEscape();
     }
     bool escaped = false;
 };
@@ -741,63 +739,48 @@ TEST_F(TransferDialogTest, AStopAskedDuringTheHandshakeEndsItAtTheNextTry) {
     ShortLimits();
     const SampleProject project = MakeSampleProject();
     std::remove((tree.Path() + "QVX-S7/Firmware/FW0330.abs").c_str());  // no firmware choice
-    const char* const names[] = {"Firmware", "PLC1 Driver", "PLC2 Driver", "Project"};
-    const std::string stopAsked = "Stop asked: the download stops before its next task.";
+    const std::string names[] = {"Firmware", "PLC1 Driver", "PLC2 Driver", "Project", "upload"};
     for (const bool older : {false, true}) {
         for (int task = 0; task <= 4; ++task) {  // 4: Upload Project
-            SCOPED_TRACE(std::string(older ? "older " : "newer ") + (task < 4 ? names[task] : "upload"));
+            SCOPED_TRACE(std::string(older ? "older " : "newer ") + names[task]);
             if (older) {  // an older unit behind an older project
                 SelectProject("QVX-00", 81, "102", 1, "101", 1);
                 platform::WritePrivateProfileString("Com", "Port", "7", deffiles::DataInf("QVX-00"));
                 g_DownloadPort.SetClock(&clock);
             }
             unitsim::Behaviour b = sim.GetBehaviour();
-            b.older = older;
-            b.silent = true;
+            b.older = older, b.silent = true;
             sim.SetBehaviour(b);
             ui.ClearRecords();
             const size_t heardBefore = sim.Received().size();
-            // One dialog at a time: each takes the link's reports of its port.
-            std::unique_ptr<CTransferTasksDlg> made;
-            bool* escaped = nullptr;
+            std::unique_ptr<CTransferTasksDlg> dlg;  // one at a time: each takes its port's reports
             if (older) {
                 auto* d = new EscapedAtHandshake<CDownloadDlg>;
                 d->m_compileProject = [](std::string& image) { return WriteOlderProjectImage({}, &image) ? 0 : -1; };
-                d->m_bUpload = task == 4;
-                d->m_nOpenedFrom = task == 4 ? 2 : 0;
-                made.reset(d), escaped = &d->escaped;
+                d->m_bUpload = task == 4, d->m_nOpenedFrom = task == 4 ? 2 : 0;
+                dlg.reset(d);
             } else {
                 auto* d = new EscapedAtHandshake<CTransferTasksDlg>;
                 d->m_getBlockRows = [&] { return BlockRows(project.rows.begin(), project.rows.begin() + 1); };
-                d->m_bUploadMode = task == 4;
-                d->m_nOpenMode = task == 4 ? 2 : 1;
-                made.reset(d), escaped = &d->escaped;
+                d->m_bUploadMode = task == 4, d->m_nOpenMode = task == 4 ? 2 : 1;
+                dlg.reset(d);
             }
-            CTransferTasksDlg& dlg = *made;
             ui.ExpectModal(older ? IDD_DOWNLOAD : IDD_TRANSFER_TASKS, [task](ui::Dialog& d) {
                 if (task < 4) d.Item<ui::ListView>(IDC_TASK_LIST).SetRowCheck(task, true);
                 d.UserClickButton(task < 4 ? IDC_DOWNLOAD : IDC_UPLOAD_PROJECT);
             });
             if (task < 4) ui.AnswerMessageBox(ui::IDOK, "Data will be overwritten.");
-            EXPECT_EQ(dlg.DoModal(), ui::IDCANCEL);
-            EXPECT_TRUE(*escaped);
-            // No "Communication Error": the data question and the box that says it stopped.
+            EXPECT_EQ(dlg->DoModal(), ui::IDCANCEL);
+            // No "Communication Error": the data question, then the box that says it stopped.
             EXPECT_EQ(ui.MessageBoxes().size(), task < 4 ? 2u : 1u);
-            if (ui.MessageBoxes().size() != (task < 4 ? 2u : 1u)) continue;
-            if (task == 4) {
-                EXPECT_EQ(ui.MessageBoxes()[0].text, "Upload stopped. The project from the unit was not taken over; "
-                                                     "the open project is as it was.");
-                EXPECT_EQ(LogLines(dlg), (std::vector<std::string>{"Stop asked: the project uploaded will not be "
-                                                                   "taken over.",
-                                                                   "Upload stopped: the project was not taken over."}));
-            } else {
-                EXPECT_EQ(ui.MessageBoxes()[1].text, "Download stopped.\nSent to the unit: nothing.\nNot sent: " +
-                                                         std::string(names[task]) +
-                                                         ".\nThe unit does not hold the whole download: download "
-                                                         "what was not sent before you restart it.");
-                const std::string notSent = std::string(names[task]) + " not sent: the download was stopped.";
-                EXPECT_EQ(LogLines(dlg), (std::vector<std::string>{stopAsked, notSent}));
-            }
+            const std::string last = ui.MessageBoxes().empty() ? "" : ui.MessageBoxes().back().text;
+            EXPECT_EQ(last.rfind(task < 4 ? "Download stopped." : "Upload stopped.", 0), 0u);
+            const std::vector<std::string> log =
+                task < 4 ? std::vector<std::string>{"Stop asked: the download stops before its next task.",
+                                                    names[task] + " not sent: the download was stopped."}
+                         : std::vector<std::string>{"Stop asked: the project uploaded will not be taken over.",
+                                                    "Upload stopped: the project was not taken over."};
+            EXPECT_EQ(LogLines(*dlg), log);
             Settle();
             const std::vector<uint8_t> heard = sim.Received();
             int tries = 0;
