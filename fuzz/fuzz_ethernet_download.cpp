@@ -3,8 +3,8 @@
 // file sent (empty, one byte, one block, a block and a byte, three blocks); the rest are
 // the unit's answers, each led by its length (0: the unit drops the connection). The unit
 // is a listener on the loop-back interface that answers each part once it has it whole;
-// one answer may hold two behind a line end ("OK\r\n200 OK" is the last block's "OK" and
-// the final answer in one segment; "OK200 OK" is one block answer).
+// the last block's answer may hold the final one too ("OK\r\n200 OK", "OK200 OK"), told
+// apart by the form of the block answers before it.
 // No answer may crash, hang or read past what arrived.
 #include "link/EthernetDownload.h"
 #include "platform/Paths.h"

@@ -86,7 +86,7 @@ bool CDownloadDlg::RunProject() {
     }
     MarkLine(5, LineState::Succeeded, IDB_STATUS_SUCCESS);
     const int result = m_transfer.DownloadProject(image);
-    if (result == kTransferStopped) return false;
+    if (EndedByStop(result)) return false;
     if (result != 0) {
         g_nDownloadResult = -1;
         MarkLine(4, LineState::Failed, IDB_STATUS_FAILURE);

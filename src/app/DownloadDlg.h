@@ -46,6 +46,7 @@ private:
     bool RunProject();
     void EndOlderDownload();
     void PauseBetweenTasks(uint32_t ms) { g_DownloadPort.GetClock().Sleep(ms); }
+    bool HandshakeStopped() override { return m_transfer.HandshakeStopped(); }
 
     COlderTransfer m_transfer;
 };

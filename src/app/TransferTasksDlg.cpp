@@ -328,7 +328,7 @@ bool CTransferTasksDlg::RunFirmwareTask(const std::function<int()>& download, co
     m_nLinesTask = 0;
     const int result = download();
     m_bNoFirmwareChosen = result == kNoFirmwareChosen;
-    if (result == kTransferStopped) return false;  // nothing of it went; the stop's end says so
+    if (EndedByStop(result)) return false;  // nothing of it went; the stop's end says so
     if (result == kNoFirmwareChosen) {
         // Not a failure of the unit or the link: the person chose no file, and the download
         // ends before anything of this task went out.
@@ -361,7 +361,7 @@ bool CTransferTasksDlg::RunDriverTask(int which, const std::function<int()>& dow
     if (which == 2) SetIcon(3, IDB_STATUS_IDLE);
     LabelDriverLines(which);
     const int result = download();
-    if (result == kTransferStopped) return false;  // nothing of it went; the stop's end says so
+    if (EndedByStop(result)) return false;  // nothing of it went; the stop's end says so
     if (result != 0) {
         g_nDownloadResult = -1;
         AddLogLine(side + " driver download failed.");
@@ -601,6 +601,7 @@ CTransferTasksDlg::ProjectEnd CTransferTasksDlg::RunProjectTask() {
     LabelProjectLines();
     m_tasks.m_bProjectStep = 1;
     if (m_tasks.ConnectToUnit() != 0) {
+        if (EndedByStop(-1)) return ProjectEnd::Stopped;
         if (g_bLinkFailed != 1 && !m_tasks.FailureShown()) ShowMessage(kMsgCommError, "", ui::MB_OK);
         g_TransferPort.Close();
         g_nDownloadResult = -1;
@@ -707,14 +708,17 @@ CTransferTasksDlg::ProjectEnd CTransferTasksDlg::RunProjectTask() {
     MarkLine(5, LineState::Succeeded, IDB_STATUS_SUCCESS);
 
     const int result = m_tasks.DownloadProject(compiled);
-    if (result == kTransferStopped) return ProjectEnd::Stopped;
+    if (EndedByStop(result)) return ProjectEnd::Stopped;
     if (result != 0) {
         g_nDownloadResult = -1;
         MarkLine(4, LineState::Failed, IDB_STATUS_FAILURE);
         m_tasks.m_bProjectStep = 0;
         return ProjectEnd::Failed;
     }
-    if (g_nDownloadResult == -1) return ProjectEnd::Stop;  // the driver question was declined
+    if (g_nDownloadResult == -1) {  // the driver question was declined: nothing was sent
+        AddLogLine("Project not sent: the unit is configured for other drivers.");
+        return ProjectEnd::Stop;
+    }
     MarkLine(4, LineState::Succeeded, IDB_STATUS_SUCCESS);
     SetDlgItemText(IDC_SUMMARY, "Download Completed Successfully....");
     return ProjectEnd::Sent;
@@ -830,7 +834,9 @@ bool CTransferTasksDlg::RunUploadOn(CSerialPort& port, const std::function<int()
         port.Close();
     } else {
         int result = upload();
-        if (result == 0 && m_bStopAsked) result = kTransferStopped;
+        // Stopped: nothing is taken over, whether the exchange ran to its end or the stop
+        // ended its handshake.
+        if (m_bStopAsked && (result == 0 || EndedByStop(result))) result = kTransferStopped;
         if (result == 0) {
             g_nUploadResult = 0;
             taken = true;

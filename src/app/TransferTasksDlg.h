@@ -115,6 +115,12 @@ protected:
     // transfer ends at its next safe point (see EndIfStoppedShort). True when a transfer
     // runs, so the dialog stays until then.
     bool StopDuringTransfer();
+    // A task's result that the person's stop ended (its handshake given up at the stop, or
+    // a safe point reached after it): the task was stopped, not failed.
+    bool EndedByStop(int result) {
+        return result == kTransferStopped || (result != 0 && m_bStopAsked && HandshakeStopped());
+    }
+    virtual bool HandshakeStopped() { return m_tasks.HandshakeStopped(); }
     void SetRunning(bool running);
     // The end of a download the person stopped before every ticked task was sent: the
     // tasks not sent are marked, the closing message names what was sent and what was not,

@@ -25,6 +25,7 @@ namespace {
 
 constexpr uint16_t kHeaderMark = 94;
 constexpr int kProgressFull = 200;  // the end of the dialog's bar
+constexpr size_t kMostBlockForms = 16;  // a unit that varies its answers more shows no more
 const std::string kMsgFirmwareFile =  // string 60023
     "Firmware file corrupt or not found. Please ensure that the correct firmware file  is in "
     "the Firmware sub-directory.";
@@ -49,13 +50,47 @@ bool EndsHeaderAnswer(const std::string& answer) {
     return false;
 }
 
+// A line end, blank or NUL: what closes an answer or stands between two.
+bool IsFiller(char c) { return c == '\r' || c == '\n' || c == '\0' || c == ' ' || c == '\t'; }
+
 // What is left of an answer's line (its line end, blanks, NUL) between two answers.
 void DropFiller(std::string& pending) {
     size_t n = 0;
-    while (n < pending.size() && (pending[n] == '\r' || pending[n] == '\n' || pending[n] == '\0' ||
-                                  pending[n] == ' ' || pending[n] == '\t'))
-        ++n;
+    while (n < pending.size() && IsFiller(pending[n])) ++n;
     pending.erase(0, n);
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A block answer as the unit forms it: without the line ends and blanks that close it, each
+// run of digits (a count or a size the unit puts in each answer) written as one 0.
+std::string FormOf(const std::string& answer) {
+    size_t end = answer.size();
+    while (end > 0 && IsFiller(answer[end - 1])) --end;
+    std::string form;
+    for (size_t i = 0; i < end; ++i)
+        if (!IsDigit(answer[i]) || form.empty() || !IsDigit(form.back())) form += IsDigit(answer[i]) ? '0' : answer[i];
+    return form;
+}
+
+// How far `text` agrees with a block answer of the unit's form. A run of digits in the form
+// stands for any run of digits (a count or a size the unit puts in each answer).
+enum class FormFit { Partial, Whole, Other };
+FormFit FitForm(const std::string& form, const std::string& text, size_t& used) {
+    size_t f = 0, t = 0;
+    while (f < form.size()) {
+        if (t == text.size()) return FormFit::Partial;
+        if (IsDigit(form[f])) {
+            if (!IsDigit(text[t])) return FormFit::Other;
+            while (f < form.size() && IsDigit(form[f])) ++f;
+            while (t < text.size() && IsDigit(text[t])) ++t;
+            continue;
+        }
+        if (form[f] != text[t]) return FormFit::Other;
+        ++f, ++t;
+    }
+    used = t;
+    return FormFit::Whole;
 }
 
 void PutLittle32(std::vector<uint8_t>& out, size_t at, uint32_t value) {
@@ -82,6 +117,7 @@ int CEthernetDownload::Run(const std::string& product, const uint8_t (&address)[
     m_product = product;
     std::copy(std::begin(address), std::end(address), m_address);
     m_port = port;
+    m_blockForms.clear();  // a new download: the unit's answers are learned anew
     g_nDownloadOffset = 0;
     m_reporter.SetFileName("");
     m_reporter.SetProgressPos(10);
@@ -255,12 +291,10 @@ int CEthernetDownload::SendFileTcp(const std::string& path, uint8_t kind) {
         pending.clear();
     }
 
-    // One answer of the unit, waited for within the answer time-out: what one receive
-    // brings, the line ends and blanks before it aside. Where a receive holds a line end
-    // with more after it, the answer ends there and what follows is the next answer; without
-    // one the whole receive is the answer, however much follows its first characters. A
-    // lone "O" is the first piece of a block answer and waits for the rest. False when
-    // nothing (or only that "O") came in time, or the unit closed the connection.
+    // One answer of the unit, waited for within the answer time-out: all that one receive
+    // brings, the line ends and blanks before it aside. A lone "O" is the first piece of a
+    // block answer and waits for the rest. False when nothing (or only that "O") came in
+    // time, or the unit closed the connection.
     auto readAnswer = [&](std::string& out, bool blockAnswer) {
         const auto deadline = Steady::now() + std::chrono::milliseconds(m_timeoutMs);
         for (;;) {
@@ -269,14 +303,45 @@ int CEthernetDownload::SendFileTcp(const std::string& path, uint8_t kind) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Steady::now());
             if (!receiveWithin(int(left.count()), sizeof answer)) return false;
         }
-        const size_t lineEnd = pending.find_first_of("\r\n");
-        out = pending.substr(0, lineEnd);
-        pending.erase(0, lineEnd == std::string::npos ? pending.size() : lineEnd);
+        out.swap(pending);
+        pending.clear();
         return true;
+    };
+
+    // After the last block the unit's form of block answer (learned from the blocks before)
+    // tells how much of what came is that block's answer: text beyond a whole answer of
+    // that form is the final answer. What still falls short of a form the unit has shown
+    // waits for the rest; what fits no form is taken as the block answer alone. 1: the
+    // final answer came with it (left in `pending`); 0: it is still to come; -1: the unit
+    // said nothing more in time.
+    auto splitLastAnswer = [&](std::string& reply) {
+        const auto deadline = Steady::now() + std::chrono::milliseconds(m_timeoutMs);
+        for (;;) {
+            bool partial = false, whole = false;
+            size_t longest = 0;
+            for (const std::string& form : m_blockForms) {
+                size_t used = 0;
+                const FormFit fit = FitForm(form, reply, used);
+                partial = partial || fit == FormFit::Partial;
+                if (fit == FormFit::Whole) whole = true, longest = std::max(longest, used);
+            }
+            if (!partial) {
+                if (!whole) return 0;
+                pending = reply.substr(longest);
+                reply.resize(longest);
+                DropFiller(pending);
+                return pending.empty() ? 0 : 1;
+            }
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Steady::now());
+            if (!receiveWithin(int(left.count()), sizeof answer)) return -1;
+            reply += pending;
+            pending.clear();
+        }
     };
 
     const uint32_t blocks = uint32_t((data.size() + g_nEthBlockSize - 1) / g_nEthBlockSize);
     std::vector<uint8_t> block(g_nEthBlockSize);
+    int finalCame = 0;
     for (uint32_t i = 0; i < blocks; ++i) {
         std::fill(block.begin(), block.end(), 0xFF);
         const size_t from = g_nDownloadOffset;
@@ -296,18 +361,25 @@ int CEthernetDownload::SendFileTcp(const std::string& path, uint8_t kind) {
             return -1;
         }
         if (reply.compare(0, 2, "OK") != 0) return 6;
-        // The unit says nothing more before it has the next block: the rest of that receive
-        // belongs to this answer. After the last block an answer behind a line end there is
-        // the final one.
-        if (i + 1 < blocks) pending.clear();
+        // The unit says nothing more before it has the next block: all that receive brought
+        // is this block's answer, and shows the unit's form of it.
+        if (i + 1 < blocks) {
+            const std::string form = FormOf(reply);
+            if (m_blockForms.size() < kMostBlockForms &&
+                std::find(m_blockForms.begin(), m_blockForms.end(), form) == m_blockForms.end())
+                m_blockForms.push_back(form);
+        } else {
+            finalCame = splitLastAnswer(reply);
+            if (finalCame < 0) return 8;
+        }
         g_nDownloadOffset += g_nEthBlockSize;
         // The bar moves across the file's blocks, from where the header left it to the end.
         m_reporter.SetProgressPos(100 + int(100ull * (i + 1) / blocks));
     }
     m_reporter.SetProgressPos(200);
-    // The final answer: the first answer after the last block's. A block answer's tail is
-    // never taken for it; a unit that says nothing more, or closes, fails the file.
-    {
+    // The final answer, unless it came with the last block's: the first answer after that.
+    // A unit that says nothing more, or closes, fails the file.
+    if (finalCame == 0) {
         std::string reply;
         if (!readAnswer(reply, false)) return 8;
     }

@@ -77,4 +77,7 @@ private:
     uint8_t m_address[4] = {};
     uint16_t m_port = 0;
     int m_timeoutMs = kDefaultTimeoutMs;
+    // The unit's forms of block answer seen in this download (their closing line ends and
+    // blanks aside): what tells the last block's answer from the final one after it.
+    std::vector<std::string> m_blockForms;
 };

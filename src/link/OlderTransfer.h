@@ -75,6 +75,8 @@ public:
     int DownloadProject(const std::string& image);
     // The same with WritePrj.hex as it is on disk now.
     int DownloadProject();
+    // The last handshake ended at the person's stop, not at the unit.
+    bool HandshakeStopped() const { return m_bHandshakeStopped; }
 
     // Takes the project out of the unit into a staged copy of the model: 0 when the
     // exchange ran to its end (Uploaded() holds the project, not yet applied), -1 when it

@@ -272,6 +272,7 @@ int CTransferTasks::ConnectToUnit() {
     if (result.outcome != HandshakeOutcome::NoAnswer && result.alternateGroup)
         m_bAltHandshakeProduct = 1;
     // Ended by the person's stop: no failure of the unit to say.
+    m_bHandshakeStopped = result.stopped;
     if (result.stopped) m_bFailureShown = true;
     return rc;
 }

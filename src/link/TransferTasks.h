@@ -170,6 +170,8 @@ public:
     // A failure of the task in progress was reported: a later "Communication Error" of the
     // same task (a dead line fails every write and read) is not shown again.
     bool FailureShown() const { return m_bFailureShown; }
+    // The last handshake ended at the person's stop, not at the unit.
+    bool HandshakeStopped() const { return m_bHandshakeStopped; }
     std::string m_strUnitFirmware;
 
 private:
@@ -203,6 +205,7 @@ private:
     CUnitLink m_link;
     ILinkReporter* m_pPreviousReporter;
     bool m_bFailureShown = false;
+    bool m_bHandshakeStopped = false;
     int m_nStepLine = kLineStep;
     std::unique_ptr<CUploadDecoder> m_pDecoder;
 };

@@ -15,6 +15,11 @@ protected:
         ToolsFixture::SetUp();
         std::string error;
         ASSERT_TRUE(unit.Start(&error)) << error;
+        // A first file of one block shows no form of block answer before its last: the final
+        // answer comes in a receive of its own.
+        unitsim::TcpBehaviour apart;
+        apart.finalDelayMs = 200;
+        unit.SetBehaviour(apart);
         g_szProductName = g_szProductPath = g_szProductNameCopy = "QVX-ENET";
         g_nDeviceId = g_nDeviceIdAlt = 94;
         g_PlcRegisterTables.g_strPlc1Inf = deffiles::PlcDefinitionFile("QVX-ENET", "101");
@@ -113,13 +118,16 @@ TEST_F(EthernetDownloadTest, AWrongBlockAnswerOrARefusedHeaderStopsAtTheFirmware
     EXPECT_EQ(unit.Files().size(), 2u);
 }
 
-// The unit's answers are a stream: an answer may come in pieces, and two may come in one
-// receive with a line end between them. A block answer is what one receive brings (an "O"
-// alone waits for the rest): whatever follows its "OK" there without a line end is part
-// of it, never the final answer. The file is done on the unit's final answer only,
-// waited for within the answer time-out: a unit that never gives it, or closes, fails the
-// file with result 8; an "O" and then silence is no answer (-1). A header answer in
-// pieces is waited for as long as its pieces take, not a whole answer time-out per file.
+// The unit's answers are a stream: an answer may come in pieces, and the last block's
+// answer and the final one may come in one receive. A block answer is what one receive
+// brings (an "O" alone waits for the rest), whatever follows its "OK". The blocks before
+// the last show the unit's form of block answer: after the last block, text beyond that
+// form is the final answer, and a receive of just that form leaves the final answer to
+// come. The file is done on the unit's final answer only, waited for within the answer
+// time-out: a unit that never gives it, or closes, fails the file with result 8; so does a
+// first file of one block (no form to go by) whose final answer came with its block
+// answer. An "O" and then silence is no answer (-1). A header answer in pieces is waited
+// for as long as its pieces take, not a whole answer time-out per file.
 TEST_F(EthernetDownloadTest, TheUnitsAnswersAreReadAsAStreamAndOnlyTheFinalAnswerCompletesAFile) {
     struct Row {
         const char* name;
@@ -127,12 +135,26 @@ TEST_F(EthernetDownloadTest, TheUnitsAnswersAreReadAsAStreamAndOnlyTheFinalAnswe
         int result;           // of the firmware's send: 0 done, else why it failed
         int timeoutMs = 0;    // the answer time-out (0: 2 s for a file that goes, 0.5 s else)
         bool quick = false;   // all four files within that one time-out
+        size_t firmwareBytes = 0;  // 0: the sample firmware of 69 blocks
     };
     const Row rows[] = {
         {"OK and the final answer in one receive with nothing between",
-         [](auto& b) { b.blockAnswer = "OK", b.finalWithLastAnswer = true, b.finalAnswer = "200 OK"; }, 8},
+         [](auto& b) { b.blockAnswer = "OK", b.finalWithLastAnswer = true, b.finalAnswer = "200 OK"; }, 0},
         {"OK and a final answer with its line end in one receive, nothing between",
-         [](auto& b) { b.blockAnswer = "OK", b.finalWithLastAnswer = true, b.finalAnswer = "200 OK\r\n"; }, 8},
+         [](auto& b) { b.blockAnswer = "OK", b.finalWithLastAnswer = true, b.finalAnswer = "200 OK\r\n"; }, 0},
+        {"a first file of one block, OK and the final answer in one receive: no form to go by",
+         [](auto& b) { b.blockAnswer = "OK", b.finalWithLastAnswer = true, b.finalAnswer = "200 OK\r\n"; }, 8, 0,
+         false, 1000},
+        {"two lines to each block, the final answer in the last one's receive",
+         [](auto& b) { b.blockAnswer = "OK\r\n1024\r\n", b.finalWithLastAnswer = true; }, 0},
+        {"two lines to each block, no final answer",
+         [](auto& b) { b.blockAnswer = "OK\r\n1024\r\n", b.silentAtEnd = true; }, 8},
+        {"two lines to each block, the unit closes after the last",
+         [](auto& b) { b.blockAnswer = "OK\r\n1024\r\n", b.closeAtEnd = true; }, 8},
+        {"OK and a prompt to each block, no final answer",
+         [](auto& b) { b.blockAnswer = "OK\r\n>", b.silentAtEnd = true; }, 8},
+        {"OK twice to each block, no final answer",
+         [](auto& b) { b.blockAnswer = "OK\r\nOK\r\n", b.silentAtEnd = true; }, 8},
         {"OK and its line end, the final answer in one segment",
          [](auto& b) { b.blockAnswer = "OK\r\n", b.finalWithLastAnswer = true, b.finalAnswer = "200 OK\r\n"; }, 0},
         {"OK and its line end to each block, the final answer 800 ms late",
@@ -158,8 +180,10 @@ TEST_F(EthernetDownloadTest, TheUnitsAnswersAreReadAsAStreamAndOnlyTheFinalAnswe
         {"a header answer in two pieces without a line end",
          [](auto& b) { b.headerAnswer = "ACK", b.splitAfter = 1, b.splitGapMs = 20; }, 0, 8000, true},
     };
+    const std::string firmware = Dist("QVX-ENET/Firmware/FW0410.abs");
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
+        tree.Write("QVX-ENET/Firmware/FW0410.abs", row.firmwareBytes ? std::string(row.firmwareBytes, 'F') : firmware);
         unitsim::TcpBehaviour b;
         row.unit(b);
         unit.SetBehaviour(b);
@@ -170,8 +194,9 @@ TEST_F(EthernetDownloadTest, TheUnitsAnswersAreReadAsAStreamAndOnlyTheFinalAnswe
         const int timeoutMs = row.timeoutMs ? row.timeoutMs : completes ? 2000 : 500;
         const auto started = std::chrono::steady_clock::now();
         EXPECT_EQ(Download({}, timeoutMs), completes ? kEthCompleted : kEthFirmwareFailed);
-        if (row.quick)
+        if (row.quick) {
             EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(timeoutMs));
+        }
         const auto files = unit.Files();
         EXPECT_EQ(files.size(), before + (completes ? 4 : 1));
         for (size_t i = before; i < files.size(); ++i) {

@@ -22,7 +22,15 @@ Sleeps Join(std::initializer_list<Sleeps> parts) {
     return out;
 }
 
-class DownloadTest : public TransferFixture {};
+// The unit answers a handshake 100 ms late, as in the link tests: a tool held up on a busy
+// machine between its command and its purge throws no answer away and tries no second time.
+class DownloadTest : public TransferFixture {
+protected:
+    void SetUp() override {
+        TransferFixture::SetUp();
+        Unit([](auto& b) { b.handshakeDelayMs = 100; });
+    }
+};
 
 }  // namespace
 

@@ -5,10 +5,12 @@
 #include <cstdio>
 #include <sys/stat.h>
 #include <thread>
+#include <utility>
 
 #include "HeadlessUi.h"
 #include "settings/ControlWordExDlg.h"
 #include "TransferTestSupport.h"
+#include "app/DownloadDlg.h"
 #include "app/TransferTasksDlg.h"
 #include "app/UploadSystemDataDlg.h"
 #include "compiler/TableRows.h"
@@ -446,10 +448,12 @@ TEST_F(TransferDialogTest, NewerFirmwareOrOtherDriversDeclinedSendNoProjectAndRe
         std::string firmware;
         std::vector<uint8_t> drivers;
         std::string question;
+        std::vector<std::string> log;  // never "Project downloaded successfully."
     };
     const std::vector<Case> cases = {
-        {"advanced firmware", "V03.50", {102, 1, 101, 1, 0}, kMsgAdvancedFirmware},
-        {"other drivers", "V03.40", {101, 1, 102, 1, 0}, "Quorvex is configured for drivers-"},
+        {"advanced firmware", "V03.50", {102, 1, 101, 1, 0}, kMsgAdvancedFirmware, {}},
+        {"other drivers", "V03.40", {101, 1, 102, 1, 0}, "Quorvex is configured for drivers-",
+         {"Project not sent: the unit is configured for other drivers."}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -472,7 +476,7 @@ TEST_F(TransferDialogTest, NewerFirmwareOrOtherDriversDeclinedSendNoProjectAndRe
         ui.AnswerMessageBox(ui::IDOK, "Data will be overwritten.");
         ui.AnswerMessageBox(ui::IDNO, c.question);
         dlg.DoModal();
-        EXPECT_TRUE(log.empty());  // no "Project downloaded successfully."
+        EXPECT_EQ(log, c.log);
         EXPECT_EQ(ui.MessageBoxes().size(), 2u);  // and no restart question
         EXPECT_EQ(g_nDownloadResult, -1);
         Settle();
@@ -726,41 +730,74 @@ TEST_F(TransferDialogTest, TheFirstTaskIsLabelledDuringThePausesAndTheLastRunsMe
     EXPECT_FALSE(ui::InputDuringWaits());
 }
 
-// Escape while the handshake tries a unit that does not answer: heard before the next try,
-// not after all five; the download ends as stopped, with no communication error.
+// Escape while the first handshake of a task tries a unit that does not answer, in both
+// dialogs: heard before the next try, not after all five; the task ends as stopped (never
+// as failed), with no communication error; a stopped upload says so in its box.
+template <class Dlg>
+class EscapedAtHandshake : public Dlg {
+public:
+    void MarkLine(int line, LineState state, int icon) override {
+        Dlg::MarkLine(line, state, icon);
+        if (line == kLineConnect && state == LineState::None && !std::exchange(escaped, true)) this->UserPressEscape();
+    }
+    bool escaped = false;
+};
+
 TEST_F(TransferDialogTest, AStopAskedDuringTheHandshakeEndsItAtTheNextTry) {
     ShortLimits();
     const SampleProject project = MakeSampleProject();
-    unitsim::Behaviour b = sim.GetBehaviour();
-    b.silent = true;
-    sim.SetBehaviour(b);
-    class Escaped : public CTransferTasksDlg {
-    public:
-        void MarkLine(int line, LineState state, int icon) override {
-            CTransferTasksDlg::MarkLine(line, state, icon);
-            if (line == kLineConnect && state == LineState::None && !escaped) {
-                escaped = true;
-                UserPressEscape();
+    std::remove((tree.Path() + "QVX-S7/Firmware/FW0330.abs").c_str());  // no firmware choice
+    const std::string names[] = {"Firmware", "PLC1 Driver", "PLC2 Driver", "Project", "upload"};
+    for (const bool older : {false, true}) {
+        for (int task = 0; task <= 4; ++task) {  // 4: Upload Project
+            SCOPED_TRACE(std::string(older ? "older " : "newer ") + names[task]);
+            if (older) {  // an older unit behind an older project
+                SelectProject("QVX-00", 81, "102", 1, "101", 1);
+                platform::WritePrivateProfileString("Com", "Port", "7", deffiles::DataInf("QVX-00"));
+                g_DownloadPort.SetClock(&clock);
             }
+            unitsim::Behaviour b = sim.GetBehaviour();
+            b.older = older, b.silent = true;
+            sim.SetBehaviour(b);
+            ui.ClearRecords();
+            const size_t heardBefore = sim.Received().size();
+            std::unique_ptr<CTransferTasksDlg> dlg;  // one at a time: each takes its port's reports
+            if (older) {
+                auto* d = new EscapedAtHandshake<CDownloadDlg>;
+                d->m_compileProject = [](std::string& image) { return WriteOlderProjectImage({}, &image) ? 0 : -1; };
+                d->m_bUpload = task == 4, d->m_nOpenedFrom = task == 4 ? 2 : 0;
+                dlg.reset(d);
+            } else {
+                auto* d = new EscapedAtHandshake<CTransferTasksDlg>;
+                d->m_getBlockRows = [&] { return BlockRows(project.rows.begin(), project.rows.begin() + 1); };
+                d->m_bUploadMode = task == 4, d->m_nOpenMode = task == 4 ? 2 : 1;
+                dlg.reset(d);
+            }
+            ui.ExpectModal(older ? IDD_DOWNLOAD : IDD_TRANSFER_TASKS, [task](ui::Dialog& d) {
+                if (task < 4) d.Item<ui::ListView>(IDC_TASK_LIST).SetRowCheck(task, true);
+                d.UserClickButton(task < 4 ? IDC_DOWNLOAD : IDC_UPLOAD_PROJECT);
+            });
+            if (task < 4) ui.AnswerMessageBox(ui::IDOK, "Data will be overwritten.");
+            EXPECT_EQ(dlg->DoModal(), ui::IDCANCEL);
+            // No "Communication Error": the data question, then the box that says it stopped.
+            EXPECT_EQ(ui.MessageBoxes().size(), task < 4 ? 2u : 1u);
+            const std::string last = ui.MessageBoxes().empty() ? "" : ui.MessageBoxes().back().text;
+            EXPECT_EQ(last.rfind(task < 4 ? "Download stopped." : "Upload stopped.", 0), 0u);
+            const std::vector<std::string> log =
+                task < 4 ? std::vector<std::string>{"Stop asked: the download stops before its next task.",
+                                                    names[task] + " not sent: the download was stopped."}
+                         : std::vector<std::string>{"Stop asked: the project uploaded will not be taken over.",
+                                                    "Upload stopped: the project was not taken over."};
+            EXPECT_EQ(LogLines(*dlg), log);
+            Settle();
+            const std::vector<uint8_t> heard = sim.Received();
+            int tries = 0;
+            for (size_t i = heardBefore; i + 1 < heard.size(); ++i) tries += heard[i] == 0x10 && heard[i + 1] == 0xAA;
+            EXPECT_EQ(tries, 1);
         }
-        bool escaped = false;
-    } dlg;
-    dlg.m_getBlockRows = [&] { return BlockRows(project.rows.begin(), project.rows.begin() + 1); };
-    ui.ExpectModal(IDD_TRANSFER_TASKS, [](ui::Dialog& d) {
-        d.Item<ui::ListView>(IDC_TASK_LIST).SetRowCheck(3, true);
-        d.UserClickButton(IDC_DOWNLOAD);
-    });
-    ui.AnswerMessageBox(ui::IDOK, "Data will be overwritten.");
-    ui.AnswerMessageBox(ui::IDOK, "Download stopped.\nSent to the unit: nothing.\nNot sent: Project.\nThe unit does "
-                                  "not hold the whole download: download what was not sent before you restart it.");
-    EXPECT_EQ(dlg.DoModal(), ui::IDCANCEL);
-    EXPECT_TRUE(dlg.escaped);
-    EXPECT_EQ(ui.MessageBoxes().size(), 2u);  // no "Communication Error"
-    Settle();
-    const std::vector<uint8_t> heard = sim.Received();
-    int tries = 0;
-    for (size_t i = 0; i + 1 < heard.size(); ++i) tries += heard[i] == 0x10 && heard[i + 1] == 0xAA;
-    EXPECT_EQ(tries, 1);
+    }
+    g_DownloadPort.Close();
+    g_DownloadPort.SetClock(nullptr);
 }
 
 // Escape during an upload: the exchange ends, nothing of it is taken over, the dialog says
