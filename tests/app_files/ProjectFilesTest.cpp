@@ -31,15 +31,14 @@
 #include "res/PortSettingsResource.h"
 #include "settings/PlcAdvanceSettingDlg.h"
 #include "settings/PlcPortSettingDlg.h"
+#include "settings/PLCSheet.h"
 #include "settings/ControlWordDlg.h"
 #include "settings/ControlWordExDlg.h"
 #include "app/OlderProjectOpen.h"
-#include "projectfiles/OlderProjectFile.h"
 #include "res/SettingsResource.h"
 #include "plc/ProjectFields.h"
 
 #include <gtest/gtest.h>
-#include <array>
 #include <filesystem>
 #include <functional>
 #include <sys/stat.h>
@@ -864,89 +863,128 @@ TEST_F(Files, EveryCountOneOffIsNamedAndTheFileNotOpened) {
     // nor takes (and the faults seen), is named at the open with its byte and held to a value the
     // screen shows: every list has a selection, and OK in PLC1 and PLC2 Setting, Control Word
     // Setting and Error Indication Bit Setting as they open changes nothing the unit gets. A row
-    // per layout: the file with the control word and COM1's error bit switched on, and its open.
+    // per layout: the newer file and QVX-00's older one of the same settings, each with its walk,
+    // and the three-port product's file, whose Communication Setting sheet shows its ports:
+    // each list has a selection, and Close (the pages keep what they show) changes nothing the
+    // unit gets and asks nothing.
+    const std::string older = control.substr(0, 16) + '1' + control.substr(17, 136) + '\1' + control.substr(154, 2) +
+                              std::string(144, '\0');  // QVX-00, "Ver1.00"
+    const std::string threePort = older.substr(0, 16) + '2' + older.substr(17, 83) +
+                                  Bytes({111, 1, 111, 1, 7, 2, 1, 1, 7, 2, 1, 1, 7, 2, 1, 1, 5, 5, 5}) +
+                                  std::string(33, '\0') + Bytes({'*', 84, 2, '*'}) + older.substr(156) +
+                                  std::string(800, '\0');
+    auto sheet = [&] {
+        const std::string sent = BuildSetupRecord(false);
+        ui.ExpectModal(0, [&](ui::Dialog& d) {
+            auto& pages = dynamic_cast<CPLCSheet&>(d);
+            for (int port : {1, 2, 3}) {
+                pages.UserSelectPage(port);
+                for (int id : {IDC_BAUD_RATE, IDC_DATA_BITS, IDC_STOP_BITS, IDC_PARITY_BIT})
+                    EXPECT_GE(pages.GetPortPage(port)->Item<ui::ComboBox>(id).GetCurSel(), 0) << port << " " << id;
+            }
+            pages.UserClose();
+        });
+        RunCommunicationSettingSheet();
+        EXPECT_EQ(BuildSetupRecord(false), sent);
+    };
+    const struct Layout {
+        const char* name;
+        std::span<const ProjectField> table;
+        bool newer;
+        std::string file;  // sound; the two-port ones with the control word and COM1's error bit on
+        std::function<void(const std::string&)> open;
+    } layouts[] = {
+        {"newer", NewerProjectFields(), true, control,
+         [&](const std::string& b) { frame->LoadProjectFile(WriteCopy("counts", b, "control")); }},
+        {"older", OlderProjectFields(), false, older,
+         [&](const std::string& b) { OpenOlderProjectFile(*frame, tree.Write("QVX-00/Projects/walk.prj", b)); }},
+        {"three-port", ThreePortProjectFields(), false, threePort,
+         [&](const std::string& b) {
+             frame->Services().communicationSettingSheet = sheet;
+             CheckZavaProjectProduct(*frame, tree.Write("Zava Dorazuduvoz/Projects/walk.prj", b));
+         }},
+    };
     struct FieldCase {
         size_t at;
         unsigned char byte;
         std::string opening;  // "": it opens without a word
+        size_t layout = 0;  // of layouts
     };
-    struct Layout {
-        std::span<const ProjectField> table;
-        bool newer;
-        std::string file;
-        std::function<void(const std::string&)> open;
-        std::vector<FieldCase> fields;
+    std::vector<FieldCase> fields = {
+        {105, 9, "the data bits of COM1 (byte 105: 9, which PLC1 Setting does not list; held to 8)"},
+        {109, 0, "the data bits of COM2 (byte 109: 0, which PLC2 Setting does not list; held to 8)"},
+        {104, 0x63, "the baud rate of COM1 (byte 104: 99, which PLC1 Setting does not list; held to 9600)"},
+        {111, 4, "the parity of COM2 (byte 111: 4, which PLC2 Setting does not list; held to 1)"},
+        {112, 9, "the control word switch (byte 112: 0x09, shown as on; held to 1)"},
+        {112, 7, "the control word switch (byte 112: 0x07, shown as on; held to 1)"},
+        {113, 9, "the control word side (byte 113: 0x09, shown as COM2; held to 1)"},
+        {114, 0x40, "the error bit switch of COM1 (byte 114: 0x40, shown as on; held to 1)"},
+        {156, 0, "the control word station (byte 156: 0, not within 1 - 255; held to 1)"},
+        {157, 200, "the control word's word count (byte 157: 200, not within 1 - 16; held to 1)"},
+        {157, 0, "the control word's word count (byte 157: 0, not within 1 - 16; held to 1)"},
+        {158, 200, "the error bit number of COM1 (byte 158: 200, not within 0 - 15; held to 0)"},
+        {158, 255, "the error bit number of COM1 (byte 158: 255, not within 0 - 15; held to 0)"},
+        {105, 1, ""}, {108, 6, ""}, {156, 255, ""}, {157, 16, ""}, {158, 15, ""}, {113, 0, ""},
     };
-    auto walk = [&](Layout layout) {
-        std::vector<FieldCase>& fields = layout.fields;
-        for (const ProjectField& f : layout.table) {
-            if (f.domain == FieldDomain::Range) fields.push_back({f.offset, uint8_t(f.max < 255 ? f.max + 1 : 0), ""});
-            else if (f.domain == FieldDomain::PortList || f.domain == FieldDomain::Switch ||
-                     f.domain == FieldDomain::ErrorBitNumber)
-                fields.push_back({f.offset, 200, ""});
-            else continue;
-            fields.back().opening = "(byte " + std::to_string(f.offset) + ": ";
+    for (size_t layout = 0; layout < std::size(layouts); ++layout) {
+        fields.push_back({100, uint8_t(layouts[layout].file[100]), "", layout});  // sound: each opens without a word
+        // Each field with values outside its domain: its list's or range's neighbours and the far ones.
+        for (const ProjectField& f : layouts[layout].table) {
+            std::vector<int> outside;
+            if (f.domain == FieldDomain::Range) outside = {f.min - 1, f.max + 1};
+            else if (f.domain == FieldDomain::PortList) outside = {0, 200, 255};
+            else if (f.domain == FieldDomain::Switch) outside = {2, 200};
+            else if (f.domain == FieldDomain::ErrorBitNumber) outside = {16, 200};
+            for (int v : outside)
+                if (v >= 0 && v <= 255)
+                    fields.push_back({f.offset, uint8_t(v), "(byte " + std::to_string(f.offset) + ": ", layout});
         }
-        for (const auto& c : fields) {
-            SCOPED_TRACE(std::to_string(c.at) + " " + std::to_string(c.byte));
-            bytes = layout.file;
-            bytes[c.at] = static_cast<char>(c.byte);
-            ui.ClearRecords();
-            layout.open(bytes);
-            std::vector<std::string> said;
-            for (const auto& box : ui.MessageBoxes())
-                if (box.text.rfind("The internal database of this project", 0) != 0) said.push_back(box.text);
-            ASSERT_EQ(said.size(), c.opening.empty() ? 0u : 1u) << (said.empty() ? "" : said.front());
-            if (!c.opening.empty()) EXPECT_NE(said[0].find(c.opening), std::string::npos) << said[0];
-            const std::string sent = BuildSetupRecord(layout.newer);
-            ui.ClearRecords();
-            for (int side : {1, 2}) {
-                ui.ExpectModal(IDD_PLC_PORT_SETTING, [&](ui::Dialog& d) {
-                    for (int id : {IDC_BAUD_RATE, IDC_DATA_BITS, IDC_STOP_BITS, IDC_PARITY_BIT})
-                        EXPECT_GE(d.Item<ui::ComboBox>(id).GetCurSel(), 0) << side << " " << id;
-                    d.UserClickButton(ui::IDOK);
-                });
-                CPlcPortSettingDlg port;
-                port.m_nSide = side;
-                EXPECT_EQ(port.DoModal(), ui::IDOK);
-            }
-            // A control word held to the side shown whose address that side's PLC does not hold
-            // is refused at Download: its OK says so and keeps nothing.
-            const std::vector<std::string> refusals = RefusedControlAddresses(layout.newer);
-            const bool refused = !refusals.empty() && refusals[0].rfind("the control word", 0) == 0;
-            for (int mode : {1, 2}) {
-                ui.ExpectModal(layout.newer ? IDD_CONTROL_WORD_EX : IDD_CONTROL_WORD, [&](ui::Dialog& d) {
-                    d.UserClickButton(IDC_CW_OK);
-                    if (refused && mode == 1) d.UserClickButton(ui::IDOK);  // its Cancel
-                });
-                std::unique_ptr<CControlWordPanels> dlg;
-                if (layout.newer) dlg = std::make_unique<CControlWordExDlg>();
-                else dlg = std::make_unique<CControlWordDlg>();
-                dlg->m_nMode = mode;
-                EXPECT_EQ(dlg->DoModal(), refused && mode == 1 ? ui::IDCANCEL : ui::IDOK);
-            }
-            EXPECT_EQ(ui.MessageBoxes().size(), refused ? 1u : 0u) << LastBox();
-            EXPECT_EQ(BuildSetupRecord(layout.newer), sent);
+    }
+    for (const auto& c : fields) {
+        const Layout& layout = layouts[c.layout];
+        SCOPED_TRACE(std::to_string(c.at) + " " + std::to_string(c.byte) + " " + layout.name);
+        bytes = layout.file;
+        bytes[c.at] = static_cast<char>(c.byte);
+        ui.ClearRecords();
+        layout.open(bytes);
+        std::vector<std::string> said;
+        for (const auto& box : ui.MessageBoxes())
+            if (box.text.rfind("The internal database of this project", 0) != 0) said.push_back(box.text);
+        ASSERT_EQ(said.size(), c.opening.empty() ? 0u : 1u) << (said.empty() ? "" : said.front());
+        if (!c.opening.empty()) EXPECT_NE(said[0].find(c.opening), std::string::npos) << said[0];
+        if (layout.table.data() == ThreePortProjectFields().data()) continue;  // its sheet is closed
+        const std::string sent = BuildSetupRecord(layout.newer);
+        ui.ClearRecords();
+        for (int side : {1, 2}) {
+            ui.ExpectModal(IDD_PLC_PORT_SETTING, [&](ui::Dialog& d) {
+                for (int id : {IDC_BAUD_RATE, IDC_DATA_BITS, IDC_STOP_BITS, IDC_PARITY_BIT})
+                    EXPECT_GE(d.Item<ui::ComboBox>(id).GetCurSel(), 0) << side << " " << id;
+                d.UserClickButton(ui::IDOK);
+            });
+            CPlcPortSettingDlg port;
+            port.m_nSide = side;
+            EXPECT_EQ(port.DoModal(), ui::IDOK);
         }
-    };
-    walk({NewerProjectFields(), true, control,
-          [&](const std::string& b) { frame->LoadProjectFile(WriteCopy("counts", b, "control")); },
-          {
-            {105, 9, "the data bits of COM1 (byte 105: 9, which PLC1 Setting does not list; held to 8)"},
-            {109, 0, "the data bits of COM2 (byte 109: 0, which PLC2 Setting does not list; held to 8)"},
-            {104, 0x63, "the baud rate of COM1 (byte 104: 99, which PLC1 Setting does not list; held to 9600)"},
-            {111, 4, "the parity of COM2 (byte 111: 4, which PLC2 Setting does not list; held to 1)"},
-            {112, 9, "the control word switch (byte 112: 0x09, shown as on; held to 1)"},
-            {112, 7, "the control word switch (byte 112: 0x07, shown as on; held to 1)"},
-            {113, 9, "the control word side (byte 113: 0x09, shown as COM2; held to 1)"},
-            {114, 0x40, "the error bit switch of COM1 (byte 114: 0x40, shown as on; held to 1)"},
-            {156, 0, "the control word station (byte 156: 0, not within 1 - 255; held to 1)"},
-            {157, 200, "the control word's word count (byte 157: 200, not within 1 - 16; held to 1)"},
-            {157, 0, "the control word's word count (byte 157: 0, not within 1 - 16; held to 1)"},
-            {158, 200, "the error bit number of COM1 (byte 158: 200, not within 0 - 15; held to 0)"},
-            {158, 255, "the error bit number of COM1 (byte 158: 255, not within 0 - 15; held to 0)"},
-            {105, 1, ""}, {108, 6, ""}, {156, 255, ""}, {157, 16, ""}, {158, 15, ""}, {113, 0, ""},
-          }});
+        // A control word held to the side shown whose address that side's PLC does not hold
+        // is refused at Download: its OK says so and keeps nothing.
+        const std::vector<std::string> refusals = RefusedControlAddresses(layout.newer);
+        const bool refused = !refusals.empty() && refusals[0].rfind("the control word", 0) == 0;
+        for (int mode : {1, 2}) {
+            ui.ExpectModal(layout.newer ? IDD_CONTROL_WORD_EX : IDD_CONTROL_WORD, [&](ui::Dialog& d) {
+                d.UserClickButton(IDC_CW_OK);
+                if (refused && mode == 1) d.UserClickButton(ui::IDOK);  // its Cancel
+            });
+            std::unique_ptr<CControlWordPanels> dlg;
+            if (layout.newer) dlg = std::make_unique<CControlWordExDlg>();
+            else dlg = std::make_unique<CControlWordDlg>();
+            dlg->m_nMode = mode;
+            EXPECT_EQ(dlg->DoModal(), refused && mode == 1 ? ui::IDCANCEL : ui::IDOK);
+        }
+        EXPECT_EQ(ui.MessageBoxes().size(), refused ? 1u : 0u) << LastBox();
+        EXPECT_EQ(BuildSetupRecord(layout.newer), sent);
+    }
+    g_szProductName = g_szProductNameCopy = "QVX-S7";  // the product of the files below
+    g_nDeviceId = g_nDeviceIdAlt = 82;
 
     // A general-settings byte whose control shows only some values (Write Function, a pair of
     // radio buttons; Word Order and Embedded Responses, lists of two; Broadcast Writes, a
@@ -1044,23 +1082,6 @@ TEST_F(Files, EveryCountOneOffIsNamedAndTheFileNotOpened) {
         EXPECT_TRUE(ui.MessageBoxes().empty()) << LastBox();
         EXPECT_EQ(BuildSetupRecord(true), sent);
     }
-
-    // The older layout: QVX-00 with the same PLC pair, its file made by the older writer.
-    g_szProductName = g_szProductNameCopy = g_szProductPath = "QVX-00";
-    g_nDeviceId = g_nDeviceIdAlt = 80;
-    CPlcRegisterTables& plcs = g_PlcRegisterTables;
-    std::tie(plcs.g_strPLC1Id, plcs.g_strPlc1ModelNo, plcs.g_strPLC2Id, plcs.g_strPlc2ModelNo) = std::tie("101", "1", "102", "1");
-    settings.g_nProductNo = 1;
-    settings.g_nProjectVersion = 2;
-    for (int port : {0, 1}) std::copy_n(std::array{9600, 8, 1, 1}.begin(), 4, settings.g_anPortSettings[port]);
-    std::copy_n(std::array{3, 0, 0}.begin(), 3, settings.g_anAdvSetting1);  // Retries 3
-    std::copy_n(std::array{0, 1, 0}.begin(), 3, settings.g_anAdvSetting2);           // Destination Node 1
-    settings.g_bCtrlWordEnabled = settings.g_bErrBit1Enabled = 1;
-    settings.g_nCtrlWordSide = 0;
-    settings.g_strCtrlWordAddr = settings.g_strErrBitAddr1 = "H0017";
-    walk({OlderProjectFields(), false, BuildOlderProjectFile({}, false, 2, "now"),
-          [&](const std::string& b) { OpenOlderProjectFile(*frame, tree.Write("QVX-00/Projects/walk.prj", b)); },
-          {{113, 0, ""}}});
 }
 
 // The internal databases beside a saved project, changed byte by byte (each row and the
