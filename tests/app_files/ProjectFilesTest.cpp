@@ -935,9 +935,13 @@ TEST_F(Files, EveryCountOneOffIsNamedAndTheFileNotOpened) {
             else if (f.domain == FieldDomain::PortList) outside = {0, 200, 255};
             else if (f.domain == FieldDomain::Switch) outside = {2, 200};
             else if (f.domain == FieldDomain::ErrorBitNumber) outside = {16, 200};
+            else if (f.domain == FieldDomain::Advance) outside = {255};  // above every item's range
             for (int v : outside)
                 if (v >= 0 && v <= 255)
-                    fields.push_back({f.offset, uint8_t(v), "(byte " + std::to_string(f.offset) + ": ", layout});
+                    fields.push_back({f.offset, uint8_t(v),
+                                      f.domain == FieldDomain::Advance ? " of PLC" + std::to_string(f.port) + " ("
+                                                                       : "(byte " + std::to_string(f.offset) + ": ",
+                                      layout});
         }
     }
     for (const auto& c : fields) {
@@ -979,6 +983,12 @@ TEST_F(Files, EveryCountOneOffIsNamedAndTheFileNotOpened) {
             else dlg = std::make_unique<CControlWordDlg>();
             dlg->m_nMode = mode;
             EXPECT_EQ(dlg->DoModal(), refused && mode == 1 ? ui::IDCANCEL : ui::IDOK);
+        }
+        for (int port : {1, 2}) {
+            ui.ExpectModal(IDD_PLC_ADVANCE_SETTING, [](ui::Dialog& d) { d.UserClickButton(ui::IDOK); });
+            CPlcAdvanceSettingDlg dlg;
+            dlg.m_nPort = port;
+            EXPECT_EQ(dlg.DoModal(), ui::IDOK);
         }
         EXPECT_EQ(ui.MessageBoxes().size(), refused ? 1u : 0u) << LastBox();
         EXPECT_EQ(BuildSetupRecord(layout.newer), sent);
