@@ -862,7 +862,8 @@ TEST_F(Files, EveryCountOneOffIsNamedAndTheFileNotOpened) {
     // Each field of the settings record a screen shows, given a value its screen neither shows
     // nor takes (and the faults seen), is named at the open with its byte and held to a value the
     // screen shows: every list has a selection, and OK in PLC1 and PLC2 Setting, Control Word
-    // Setting and Error Indication Bit Setting as they open changes nothing the unit gets. A row
+    // Setting and Error Indication Bit Setting as they open changes nothing the unit gets; an
+    // address no PLC holds is named and refused at Download. A row
     // per layout: the newer file and QVX-00's older one of the same settings, each with its walk,
     // and the three-port product's file, whose Communication Setting sheet shows its ports:
     // each list has a selection, and Close (the pages keep what they show) changes nothing the
@@ -936,6 +937,8 @@ TEST_F(Files, EveryCountOneOffIsNamedAndTheFileNotOpened) {
             else if (f.domain == FieldDomain::Switch) outside = {2, 200};
             else if (f.domain == FieldDomain::ErrorBitNumber) outside = {16, 200};
             else if (f.domain == FieldDomain::Advance) outside = {255};  // above every item's range
+            if (f.domain == FieldDomain::AddressText && layouts[layout].file[f.offset])
+                fields.push_back({f.offset, 'Z', "refused at Download", layout});  // an address no PLC has
             for (int v : outside)
                 if (v >= 0 && v <= 255)
                     fields.push_back({f.offset, uint8_t(v),
@@ -957,6 +960,10 @@ TEST_F(Files, EveryCountOneOffIsNamedAndTheFileNotOpened) {
         ASSERT_EQ(said.size(), c.opening.empty() ? 0u : 1u) << (said.empty() ? "" : said.front());
         if (!c.opening.empty()) EXPECT_NE(said[0].find(c.opening), std::string::npos) << said[0];
         if (layout.table.data() == ThreePortProjectFields().data()) continue;  // its sheet is closed
+        if (c.opening == "refused at Download") {
+            EXPECT_FALSE(RefusedControlAddresses(layout.newer).empty());
+            continue;
+        }
         const std::string sent = BuildSetupRecord(layout.newer);
         ui.ClearRecords();
         for (int side : {1, 2}) {
