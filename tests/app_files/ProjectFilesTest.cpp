@@ -863,11 +863,10 @@ TEST_F(Files, EveryCountOneOffIsNamedAndTheFileNotOpened) {
     // nor takes (and the faults seen), is named at the open with its byte and held to a value the
     // screen shows: every list has a selection, and OK in PLC1 and PLC2 Setting, Control Word
     // Setting and Error Indication Bit Setting as they open changes nothing the unit gets; an
-    // address no PLC holds is named and refused at Download. A row
-    // per layout: the newer file and QVX-00's older one of the same settings, each with its walk,
-    // and the three-port product's file, whose Communication Setting sheet shows its ports:
-    // each list has a selection, and Close (the pages keep what they show) changes nothing the
-    // unit gets and asks nothing.
+    // address no PLC holds is named and refused at Download. A row per layout: the newer file
+    // and QVX-00's older one of the same settings, and the three-port product's file, whose
+    // Communication Setting sheet shows its ports: each list has a selection, and Close (the
+    // pages keep what they show) changes nothing the unit gets and asks nothing.
     const std::string older = control.substr(0, 16) + '1' + control.substr(17, 136) + '\1' + control.substr(154, 2) +
                               std::string(144, '\0');  // QVX-00, "Ver1.00"
     const std::string threePort = older.substr(0, 16) + '2' + older.substr(17, 83) +
