@@ -85,7 +85,11 @@ constexpr ProjectField kThreePort[] = {
     {"time-out", 116, 1, D::Range, 1, 1, 50, "Communication Setting"},
     {"time-out", 117, 1, D::Range, 2, 1, 50, "Communication Setting"},
     {"time-out", 118, 1, D::Range, 3, 1, 50, "Communication Setting"},
-    QVX_ADDRESS_FIELDS,
+    // Kept as the file holds them and written again: no page of the sheet shows them, and the
+    // unit gets neither (the product has no control word, error bits or second PLC).
+    {"control word and error bit addresses", 119, 30, D::Fill, 0, 0, 0, ""},
+    {"PLC2 advance values", 149, 3, D::Fill, 0, 0, 0, ""},
+    {"product record", 152, 4, D::Product, 0, 0, 0, ""},
     {"fill before the block count", 156, 142, D::Fill, 0, 0, 0, ""},
     {"block count", 298, 2, D::Count, 0, 0, 255, ""},
 };

@@ -31,12 +31,16 @@
 #include "res/PortSettingsResource.h"
 #include "settings/PlcAdvanceSettingDlg.h"
 #include "settings/PlcPortSettingDlg.h"
+#include "settings/PLCSheet.h"
+#include "settings/ControlWordDlg.h"
 #include "settings/ControlWordExDlg.h"
+#include "app/OlderProjectOpen.h"
 #include "res/SettingsResource.h"
 #include "plc/ProjectFields.h"
 
 #include <gtest/gtest.h>
 #include <filesystem>
+#include <functional>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -858,11 +862,53 @@ TEST_F(Files, EveryCountOneOffIsNamedAndTheFileNotOpened) {
     // Each field of the settings record a screen shows, given a value its screen neither shows
     // nor takes (and the faults seen), is named at the open with its byte and held to a value the
     // screen shows: every list has a selection, and OK in PLC1 and PLC2 Setting, Control Word
-    // Setting and Error Indication Bit Setting as they open changes nothing the unit gets.
+    // Setting and Error Indication Bit Setting as they open changes nothing the unit gets; an
+    // address no PLC holds is named and refused at Download. A row per layout: the newer file
+    // and QVX-00's older one of the same settings, and the three-port product's file, whose
+    // Communication Setting sheet shows its ports: each list has a selection, and Close (the
+    // pages keep what they show) changes nothing the unit gets and asks nothing.
+    const std::string older = control.substr(0, 16) + '1' + control.substr(17, 136) + '\1' + control.substr(154, 2) +
+                              std::string(144, '\0');  // QVX-00, "Ver1.00"
+    const std::string threePort = older.substr(0, 16) + '2' + older.substr(17, 83) +
+                                  Bytes({111, 1, 111, 1, 7, 2, 1, 1, 7, 2, 1, 1, 7, 2, 1, 1, 5, 5, 5}) +
+                                  std::string(33, '\0') + Bytes({'*', 84, 2, '*'}) + older.substr(156) +
+                                  std::string(800, '\0');
+    auto sheet = [&] {
+        const std::string sent = BuildSetupRecord(false);
+        ui.ExpectModal(0, [&](ui::Dialog& d) {
+            auto& pages = dynamic_cast<CPLCSheet&>(d);
+            for (int port : {1, 2, 3}) {
+                pages.UserSelectPage(port);
+                for (int id : {IDC_BAUD_RATE, IDC_DATA_BITS, IDC_STOP_BITS, IDC_PARITY_BIT})
+                    EXPECT_GE(pages.GetPortPage(port)->Item<ui::ComboBox>(id).GetCurSel(), 0) << port << " " << id;
+            }
+            pages.UserClose();
+        });
+        RunCommunicationSettingSheet();
+        EXPECT_EQ(BuildSetupRecord(false), sent);
+    };
+    const struct Layout {
+        const char* name;
+        std::span<const ProjectField> table;
+        bool newer;
+        std::string file;  // sound; the two-port ones with the control word and COM1's error bit on
+        std::function<void(const std::string&)> open;
+    } layouts[] = {
+        {"newer", NewerProjectFields(), true, control,
+         [&](const std::string& b) { frame->LoadProjectFile(WriteCopy("counts", b, "control")); }},
+        {"older", OlderProjectFields(), false, older,
+         [&](const std::string& b) { OpenOlderProjectFile(*frame, tree.Write("QVX-00/Projects/walk.prj", b)); }},
+        {"three-port", ThreePortProjectFields(), false, threePort,
+         [&](const std::string& b) {
+             frame->Services().communicationSettingSheet = sheet;
+             CheckZavaProjectProduct(*frame, tree.Write("Zava Dorazuduvoz/Projects/walk.prj", b));
+         }},
+    };
     struct FieldCase {
         size_t at;
         unsigned char byte;
         std::string opening;  // "": it opens without a word
+        size_t layout = 0;  // of layouts
     };
     std::vector<FieldCase> fields = {
         {105, 9, "the data bits of COM1 (byte 105: 9, which PLC1 Setting does not list; held to 8)"},
@@ -880,26 +926,44 @@ TEST_F(Files, EveryCountOneOffIsNamedAndTheFileNotOpened) {
         {158, 255, "the error bit number of COM1 (byte 158: 255, not within 0 - 15; held to 0)"},
         {105, 1, ""}, {108, 6, ""}, {156, 255, ""}, {157, 16, ""}, {158, 15, ""}, {113, 0, ""},
     };
-    for (const ProjectField& f : NewerProjectFields()) {
-        if (f.domain == FieldDomain::Range) fields.push_back({f.offset, uint8_t(f.max < 255 ? f.max + 1 : 0), ""});
-        else if (f.domain == FieldDomain::PortList || f.domain == FieldDomain::Switch ||
-                 f.domain == FieldDomain::ErrorBitNumber)
-            fields.push_back({f.offset, 200, ""});
-        else continue;
-        fields.back().opening = "(byte " + std::to_string(f.offset) + ": ";
+    for (size_t layout = 0; layout < std::size(layouts); ++layout) {
+        fields.push_back({100, uint8_t(layouts[layout].file[100]), "", layout});  // sound: each opens without a word
+        // Each field with values outside its domain: its list's or range's neighbours and the far ones.
+        for (const ProjectField& f : layouts[layout].table) {
+            std::vector<int> outside;
+            if (f.domain == FieldDomain::Range) outside = {f.min - 1, f.max + 1};
+            else if (f.domain == FieldDomain::PortList) outside = {0, 200, 255};
+            else if (f.domain == FieldDomain::Switch) outside = {2, 200};
+            else if (f.domain == FieldDomain::ErrorBitNumber) outside = {16, 200};
+            else if (f.domain == FieldDomain::Advance) outside = {255};  // above every item's range
+            if (f.domain == FieldDomain::AddressText && layouts[layout].file[f.offset])
+                fields.push_back({f.offset, 'Z', "refused at Download", layout});  // an address no PLC has
+            for (int v : outside)
+                if (v >= 0 && v <= 255)
+                    fields.push_back({f.offset, uint8_t(v),
+                                      f.domain == FieldDomain::Advance ? " of PLC" + std::to_string(f.port) + " ("
+                                                                       : "(byte " + std::to_string(f.offset) + ": ",
+                                      layout});
+        }
     }
     for (const auto& c : fields) {
-        SCOPED_TRACE(std::to_string(c.at) + " " + std::to_string(c.byte));
-        bytes = control;
+        const Layout& layout = layouts[c.layout];
+        SCOPED_TRACE(std::to_string(c.at) + " " + std::to_string(c.byte) + " " + layout.name);
+        bytes = layout.file;
         bytes[c.at] = static_cast<char>(c.byte);
         ui.ClearRecords();
-        frame->LoadProjectFile(WriteCopy("counts", bytes, "control"));
+        layout.open(bytes);
         std::vector<std::string> said;
         for (const auto& box : ui.MessageBoxes())
             if (box.text.rfind("The internal database of this project", 0) != 0) said.push_back(box.text);
         ASSERT_EQ(said.size(), c.opening.empty() ? 0u : 1u) << (said.empty() ? "" : said.front());
         if (!c.opening.empty()) EXPECT_NE(said[0].find(c.opening), std::string::npos) << said[0];
-        const std::string sent = BuildSetupRecord(true);
+        if (layout.table.data() == ThreePortProjectFields().data()) continue;  // its sheet is closed
+        if (c.opening == "refused at Download") {
+            EXPECT_FALSE(RefusedControlAddresses(layout.newer).empty());
+            continue;
+        }
+        const std::string sent = BuildSetupRecord(layout.newer);
         ui.ClearRecords();
         for (int side : {1, 2}) {
             ui.ExpectModal(IDD_PLC_PORT_SETTING, [&](ui::Dialog& d) {
@@ -913,20 +977,30 @@ TEST_F(Files, EveryCountOneOffIsNamedAndTheFileNotOpened) {
         }
         // A control word held to the side shown whose address that side's PLC does not hold
         // is refused at Download: its OK says so and keeps nothing.
-        const std::vector<std::string> refusals = RefusedControlAddresses(true);
+        const std::vector<std::string> refusals = RefusedControlAddresses(layout.newer);
         const bool refused = !refusals.empty() && refusals[0].rfind("the control word", 0) == 0;
         for (int mode : {1, 2}) {
-            ui.ExpectModal(IDD_CONTROL_WORD_EX, [&](ui::Dialog& d) {
+            ui.ExpectModal(layout.newer ? IDD_CONTROL_WORD_EX : IDD_CONTROL_WORD, [&](ui::Dialog& d) {
                 d.UserClickButton(IDC_CW_OK);
                 if (refused && mode == 1) d.UserClickButton(ui::IDOK);  // its Cancel
             });
-            CControlWordExDlg dlg;
-            dlg.m_nMode = mode;
-            EXPECT_EQ(dlg.DoModal(), refused && mode == 1 ? ui::IDCANCEL : ui::IDOK);
+            std::unique_ptr<CControlWordPanels> dlg;
+            if (layout.newer) dlg = std::make_unique<CControlWordExDlg>();
+            else dlg = std::make_unique<CControlWordDlg>();
+            dlg->m_nMode = mode;
+            EXPECT_EQ(dlg->DoModal(), refused && mode == 1 ? ui::IDCANCEL : ui::IDOK);
+        }
+        for (int port : {1, 2}) {
+            ui.ExpectModal(IDD_PLC_ADVANCE_SETTING, [](ui::Dialog& d) { d.UserClickButton(ui::IDOK); });
+            CPlcAdvanceSettingDlg dlg;
+            dlg.m_nPort = port;
+            EXPECT_EQ(dlg.DoModal(), ui::IDOK);
         }
         EXPECT_EQ(ui.MessageBoxes().size(), refused ? 1u : 0u) << LastBox();
-        EXPECT_EQ(BuildSetupRecord(true), sent);
+        EXPECT_EQ(BuildSetupRecord(layout.newer), sent);
     }
+    g_szProductName = g_szProductNameCopy = "QVX-S7";  // the product of the files below
+    g_nDeviceId = g_nDeviceIdAlt = 82;
 
     // A general-settings byte whose control shows only some values (Write Function, a pair of
     // radio buttons; Word Order and Embedded Responses, lists of two; Broadcast Writes, a
