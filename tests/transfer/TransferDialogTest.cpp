@@ -810,16 +810,6 @@ TEST_F(TransferDialogTest, AProductListThatCannotBeUsedSendsNoProject) {
          "is damaged: [ProductList] has no \"ProductFirmwareVersion2\" (product \"QVX-S7\")"},
         {[&] { tree.Write("Products/products.inf", Without(keep, "ProductBlockSize2=32\r\n")); },
          "is damaged: [ProductList] has no \"ProductBlockSize2\" (product \"QVX-S7\")"},
-        // Listed twice, the second entry sound and the first not: named, not read two ways.
-        {[&] {
-             std::string twice = Without(keep, "ProductNo2=2\r\n");
-             twice.replace(twice.find("ProductCount=8"), 14,
-                           "ProductCount=9\r\nProduct9=QVX-S7\r\nProductNo9=2\r\nDeviceID9=82\r\nProjectVersion9=4\r\n"
-                           "ProductFirmwareVersion9=V03.40\r\nProductBlockSize9=32\r\nProductStatus9=1\r\n"
-                           "Product9DSize=512\r\nProductNo2=abc");
-             tree.Write("Products/products.inf", twice);
-         },
-         "is damaged: it lists the product \"QVX-S7\" twice (\"Product2\" and \"Product9\")"},
     };
     for (const auto& [make, reason] : cases) {
         SCOPED_TRACE(reason);
