@@ -69,6 +69,10 @@ std::string ProductListProblem() {
     if (std::string problem = FileProblem(ProductsInf()); !problem.empty()) return problem;
     if (!platform::FileExists(ProductsInf())) return std::string();
     const std::string count = ReadText(ProductsInf(), "ProductList", "ProductCount", "", 260);
+    if (const std::vector<std::string> counts = KeyValues(ProductsInf(), "ProductList", "ProductCount");
+        counts.size() > 1)
+        return Named(ProductsInf()) + " is damaged: [ProductList] gives \"ProductCount\" " +
+               std::to_string(counts.size()) + " times (\"" + counts[0] + "\", \"" + counts[1] + "\").";
     if (platform::Atoi(count) >= 1) return std::string();
     return Named(ProductsInf()) + " is damaged: it holds no list of products (" +
            (count.empty() ? std::string("[ProductList] has no \"ProductCount\"")

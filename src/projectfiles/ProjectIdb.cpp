@@ -389,7 +389,19 @@ void FillCanRow(IdbPaneRow& row, int stored) {
     bool variable = false;
     bool known = false;
     const int length = LookupPgnLength(pgn, variable, &known);
-    const std::string problem = known ? std::string() : PgnLengthFileProblem();
+    std::string problem = known ? std::string() : PgnLengthFileProblem();
+    if (known) {
+        // A group the file gives twice, two ways: no one knows which is meant.
+        const size_t n = pgn.size();
+        const std::vector<std::string> entries = deffiles::KeyValues(
+            deffiles::PgnLengthInf(g_szProductName), "PGN Info",
+            "0x" + (n > (n > 9 ? 6u : 5u) ? pgn.substr(n > 9 ? 6 : 5) : std::string()));
+        if (entries.size() > 1 && std::any_of(entries.begin(), entries.end(), [&](const std::string& e) { return e != entries[0]; })) {
+            known = variable = false;
+            problem = "it gives the group " + platform::Trim(pgn) + " " + std::to_string(entries.size()) + " times (\"" +
+                      entries[0] + "\", \"" + entries[1] + "\")";
+        }
+    }
     // A length a row held is one only when it is not 0: a group saved while nobody knew its
     // length was written with 0, which no unit takes for a group of fixed length.
     // The group's entry as the file gives it ("" when it lists no such group).

@@ -124,6 +124,8 @@ TEST(ProductFileTable, EachEntryMissingJunkOrDoubledIsNamed) {
     EXPECT_EQ(deffiles::ProductFilesProblem("QVX-S7"), "The file \"" + tree.Path() +
                                                            "Products/products.inf\" is damaged: it lists the product "
                                                            "\"QVX-S7\" twice (\"Product2\" and \"Product9\").");
+    tree.Write("Products/products.inf", products + "[ProductList]\r\nProductCount=2\r\n");
+    EXPECT_NE(deffiles::ProductFilesProblem("QVX-00").find("gives \"ProductCount\" 2 times (\"8\", \"2\")"), std::string::npos);
     platform::SetProgramFolder("");
 }
 
