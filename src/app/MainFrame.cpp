@@ -349,6 +349,8 @@ int CMainFrame::TestGeneration() {
     // A status file that cannot be used gives no answer: the generation stays the one of
     // the project in hand (Configure Project, Open and Upload name the file and stop).
     if (!deffiles::ProductStatusProblem().empty()) return m_bNewProduct;
+    // So does a status file without a usable entry for the product.
+    if (!g_szProductName.empty() && !deffiles::ProductStatusEntryProblem(g_szProductName).empty()) return m_bNewProduct;
     m_bNewProduct = deffiles::IsNewGeneration(g_szProductName) ? 1 : 0;
     return m_bNewProduct;
 }
@@ -356,7 +358,7 @@ int CMainFrame::TestGeneration() {
 bool CMainFrame::ProductFilesUsable(const std::string& product, const std::string& refusal) {
     for (const std::string& problem :
          {ProductListProblem(), deffiles::ProductStatusProblem(), deffiles::ProductEntryProblem(product),
-          deffiles::DataInfProblem(product), deffiles::DataProjectVersionProblem(product, !deffiles::IsNewGeneration(product))}) {
+          deffiles::DataInfProblem(product), deffiles::DataProjectVersionProblem(product)}) {
         if (problem.empty()) continue;
         ui::MessageBox(problem + " " + refusal, "Quorvex", ui::MB_OK | ui::MB_ICONEXCLAMATION);
         return false;
@@ -1003,18 +1005,24 @@ void CMainFrame::RestoreMenuAfterTransfer() {
 // ---------------------------------------------------------------------------------------
 // Commands that open other screens
 
-void CMainFrame::OnComPortSetting() {
-    if (m_services.comPortSetting) m_services.comPortSetting();
-}
-
-void CMainFrame::OnUploadProject() {
-    if (!m_services.uploadProject) return;
-    // After a Close no product is current: the upload goes by the one the product level
-    // shows as chosen, whose PLC files it reads.
+void CMainFrame::AdoptProductOfTitle() {
+    // After a Close no product is current: a command goes by the one the product level
+    // shows as chosen, whose files it reads.
     if (g_szProductName.empty() && g_nStartScreen == 1) {
         const std::string product = ProductLevelTitle();
         if (platform::DirectoryExists(deffiles::ProductFolder(product))) UseProductOfProject(product);
     }
+}
+
+void CMainFrame::OnComPortSetting() {
+    if (!m_services.comPortSetting) return;
+    AdoptProductOfTitle();  // the port is the named product's
+    m_services.comPortSetting();
+}
+
+void CMainFrame::OnUploadProject() {
+    if (!m_services.uploadProject) return;
+    AdoptProductOfTitle();
     // The project taken from the unit is built for the product's editor generation.
     if (!ProductFilesUsable(g_szProductName, "The project is not uploaded.")) return;
     const bool newer = TestGeneration() == 1;

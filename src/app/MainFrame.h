@@ -62,6 +62,8 @@ public:
     // The product level's title: the product that stays chosen (after Back or Close, the
     // one just left), the first listed only before any is chosen. It names no project.
     std::string ProductLevelTitle() const;
+    // After a Close: the product the title names becomes current for a command that needs one.
+    void AdoptProductOfTitle();
 
     // Commands.
     void LoadComPortSetting();

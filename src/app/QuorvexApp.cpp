@@ -137,8 +137,11 @@ bool CQuorvexApp::InitInstance(const std::vector<std::string>& args) {
     g_szProductNameCopy = g_szProductPath;
     // A product list that cannot be used leaves the product tree empty, and a status file
     // that cannot be used leaves each product's editor unknown: say why.
-    if (const std::string problem = ProductListProblem(); !problem.empty())
-        ui::MessageBox(problem + " No product can be chosen and no project opened, saved or sent until it is put right.",
+    std::string listProblem = ProductListProblem();
+    if (listProblem.empty() && !platform::FileExists(deffiles::ProductsInf()))
+        listProblem = "The file \"" + platform::ResolvePath(deffiles::ProductsInf()) + "\" is not there.";
+    if (!listProblem.empty())
+        ui::MessageBox(listProblem + " No product can be chosen and no project opened, saved or sent until it is put right.",
                        "Quorvex", ui::MB_OK | ui::MB_ICONEXCLAMATION);
     if (const std::string problem = deffiles::ProductStatusProblem(); !problem.empty())
         ui::MessageBox(problem + " No project can be configured, opened or uploaded until it is put right.",

@@ -34,16 +34,54 @@ std::string ProductListProblem();
 std::string ProductStatusProblem();
 // The product's data.inf.
 std::string DataInfProblem(const std::string& product);
-// The product's own entries in the product list, from which a project's product record and
-// the unit's handshake are made: "ProductNo<n>", "DeviceID<n>" and "ProjectVersion<n>" of
-// its entry n, each a number of its byte. Names the list that is not there, the product it
-// has no entry for, or the entry missing or not such a number; empty when all are usable
-// (or the list itself is not usable: ProductListProblem names that).
+
+// Every entry the program takes from the product files: its file, section and key, what a
+// usable value is, where it is used, and what a missing one gives. `perProduct` entries are
+// numbered with the product's entry n of [ProductList] ("ProductNo" 2, "Product" 2 "DSize")
+// or live in the product's own section; they are judged by ProductEntryProblem, each
+// missing, not of its domain or given twice, before anything is configured, opened, saved,
+// compiled, sent or uploaded. `soundDefault` names a default that changes nothing the unit
+// gets (nullptr: there is none, the entry is named instead).
+enum class EntryDomain { Count, Name, Byte127, Byte255, BlockSize, RecordSize, FirmwareVersion, ZeroOrOne, Status,
+                         ComPort, FormatNumber, PgnLength, Text };
+struct ProductFileEntry {
+    const char* file;     // products.inf, ProductStatus.inf, data.inf, PGNLength.inf
+    const char* section;  // "" = the product's own section (ProductStatus.inf)
+    const char* key;      // per product: the word before the entry's number
+    const char* suffix;   // per product: what follows the number ("DSize"), else ""
+    EntryDomain domain;
+    bool perProduct;
+    const char* uses;
+    const char* soundDefault;
+};
+const std::vector<ProductFileEntry>& ProductFileEntries();
+// The key of a per-product entry for entry n ("ProductNo2", "Product2DSize"); the key
+// itself for the others.
+std::string EntryKey(const ProductFileEntry& entry, int n);
+// What a usable value of the domain is, as the messages say it.
+std::string DomainText(EntryDomain domain);
+bool InDomain(EntryDomain domain, const std::string& value);
+// The values a section of a file gives a key, in their order (none: the key is missing;
+// more than one: the key is doubled and readers would not agree on which they take).
+std::vector<std::string> KeyValues(const std::string& file, const std::string& section, const std::string& key);
+
+// The product's own entries in the product list (each per-product entry of the table above,
+// the product listed once) and in ProductStatus.inf when that file is there. Names the list
+// that is not there, the product it has no entry for or lists twice, or the entry missing,
+// given twice or not of its domain, with the file, the entry, the product and the value;
+// empty when all are usable (or the list itself is not usable: ProductListProblem names that).
 std::string ProductEntryProblem(const std::string& product);
-// data.inf's [ProjectFile] "ProjectVersion", the format of the product's project files: one
-// that is there but no format number (not a number from 1 to 127) is named; so is a missing
-// one when `required` (the older products' files are judged by it). Empty when usable.
-std::string DataProjectVersionProblem(const std::string& product, bool required);
+// The product's section of ProductStatus.inf, when that file is there and readable: its
+// "Status" missing, given twice or other than "New" or "Old" is named; the generation is
+// then decided by no one (what is saved must open again where it was saved).
+std::string ProductStatusEntryProblem(const std::string& product);
+// The first such problem of any product the list names (the list itself usable): the open
+// of a project whose product number no entry gives names it rather than the project.
+std::string AnyProductEntryProblem();
+// data.inf's [ProjectFile] "ProjectVersion", the format of the product's project files:
+// missing, given twice or no format number (1 to 127) is named. `required` is kept for the
+// callers that judge an older product's files by it; a newer product needs it as much.
+std::string DataProjectVersionProblem(const std::string& product, bool required = true);
 // The files a project's file and image are written from: the product list and the product's
 // entries in it, then the product's data.inf and its format number.
 std::string ProductFilesProblem(const std::string& product);

@@ -40,11 +40,12 @@ void StorePort(int port, const unsigned char* b, int baudPort) {
 // The product a file is opened for: the one its number names, or the one the person
 // chooses when the file carries no product marks. false when none was chosen.
 bool ChooseProduct(const OlderProjectFile& file, const ProjectOpenHooks& hooks, std::string& product,
-                   unsigned& deviceId) {
+                   unsigned& deviceId, std::string& listProblem) {
     product = g_szProductName;
     deviceId = g_nDeviceId;
-    FindProductByNumber(file.productNo, product, deviceId);
-    if (file.productStar1 == '*' && file.productStar2 == '*') return true;
+    listProblem = FindProductByNumber(file.productNo, product, deviceId);
+    if (file.productStar1 == '*' && file.productStar2 == '*') return listProblem.empty();
+    listProblem.clear();
     return hooks.askProduct && hooks.askProduct(product);
 }
 
@@ -136,7 +137,9 @@ ProjectOpenResult OpenOlderProject(const std::string& path, const ProjectOpenHoo
     std::string product;
     unsigned deviceId = 0;
     // Without a product chosen the file cannot be placed: nothing is opened.
-    if (!ChooseProduct(file, hooks, product, deviceId)) return refuse("");
+    std::string listProblem;
+    if (!ChooseProduct(file, hooks, product, deviceId, listProblem))
+        return refuse(listProblem.empty() ? "" : listProblem + " The project \"" + path + "\" is not opened.");
     // The product's data.inf gives the layout: one that cannot be used is named.
     // The older layout is judged by the product's format number: one data.inf does not give
     // is named, as are the product's entries of the product list.
@@ -229,7 +232,9 @@ ProjectOpenResult OpenThreePortProject(const std::string& path, const ProjectOpe
     }
     std::string product;
     unsigned deviceId = 0;
-    if (!ChooseProduct(file, hooks, product, deviceId)) return refuse("", false);
+    std::string listProblem;
+    if (!ChooseProduct(file, hooks, product, deviceId, listProblem))
+        return refuse(listProblem.empty() ? "" : listProblem + " The project \"" + path + "\" is not opened.", true);
     g_szProductName = g_szProductNameCopy = g_szProductPath = product;
     g_nDeviceId = g_nDeviceIdAlt = deviceId;
     for (const std::string& problem : {deffiles::DataInfProblem(product), deffiles::ProductEntryProblem(product),

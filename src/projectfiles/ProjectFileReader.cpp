@@ -665,7 +665,9 @@ ProjectOpenResult OpenNewerProject(const std::string& path, const ProjectOpenHoo
     // The project's product: by its product number, or asked for when the file names none.
     std::string product = g_szProductName;
     unsigned deviceId = g_nDeviceId;
-    FindProductByNumber(file.productNo, product, deviceId);
+    const std::string listProblem = FindProductByNumber(file.productNo, product, deviceId);
+    if (file.productStar1 == '*' && file.productStar2 == '*' && !listProblem.empty())
+        return refuse(listProblem + " The project \"" + path + "\" is not opened.", ui::MB_OK | ui::MB_ICONEXCLAMATION);
     if (file.productStar1 != '*' || file.productStar2 != '*') {
         if (!hooks.askProduct || !hooks.askProduct(product)) {
             finish();
@@ -676,7 +678,7 @@ ProjectOpenResult OpenNewerProject(const std::string& path, const ProjectOpenHoo
     // So are the product's entries of the product list, which the file's product record and
     // the next save's come from, and a format number data.inf holds that is none.
     for (const std::string& problem : {deffiles::DataInfProblem(product), deffiles::ProductEntryProblem(product),
-                                       deffiles::DataProjectVersionProblem(product, false)})
+                                       deffiles::DataProjectVersionProblem(product)})
         if (!problem.empty())
             return refuse(problem + " The project \"" + path + "\" is not opened.", ui::MB_OK | ui::MB_ICONEXCLAMATION);
     // A product that keeps the older layout: its reader takes the file before anything of

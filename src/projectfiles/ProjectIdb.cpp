@@ -389,20 +389,44 @@ void FillCanRow(IdbPaneRow& row, int stored) {
     bool variable = false;
     bool known = false;
     const int length = LookupPgnLength(pgn, variable, &known);
-    const std::string problem = known ? std::string() : PgnLengthFileProblem();
+    std::string problem = known ? std::string() : PgnLengthFileProblem();
+    if (known) {
+        // A group the file gives twice, two ways: no one knows which is meant.
+        const size_t n = pgn.size();
+        const std::vector<std::string> entries = deffiles::KeyValues(
+            deffiles::PgnLengthInf(g_szProductName), "PGN Info",
+            "0x" + (n > (n > 9 ? 6u : 5u) ? pgn.substr(n > 9 ? 6 : 5) : std::string()));
+        if (entries.size() > 1 && std::any_of(entries.begin(), entries.end(), [&](const std::string& e) { return e != entries[0]; })) {
+            known = variable = false;
+            problem = "it gives the group " + platform::Trim(pgn) + " " + std::to_string(entries.size()) + " times (\"" +
+                      entries[0] + "\", \"" + entries[1] + "\")";
+        }
+    }
+    // A length a row held is one only when it is not 0: a group saved while nobody knew its
+    // length was written with 0, which no unit takes for a group of fixed length.
+    // The group's entry as the file gives it ("" when it lists no such group).
+    const size_t n = pgn.size();
+    const std::string key = "0x" + (n > (n > 9 ? 6u : 5u) ? pgn.substr(n > 9 ? 6 : 5) : std::string());
+    const std::string value =
+        problem.empty() ? platform::GetPrivateProfileString("PGN Info", key, "", 80, deffiles::PgnLengthInf(g_szProductName))
+                        : std::string();
+    const bool lengthless = !value.empty() && value.find(',') == std::string::npos;
+    const bool heldLength = had && IsKnownPgnLength((*had)[kIdbColScaling]) && platform::Atoi((*had)[kIdbColScaling]) > 0;
     if (variable) {
         // The length the user gave; a length nobody gave yet is sent as 0, and shown so.
         row[kIdbColScaling] = stored >= 0 ? platform::Format("%d", g_BlockTables.m_anCom2Column5[stored]) : "0";
     } else if (known) {
         row[kIdbColScaling] = platform::Format("%d", length);
-    } else if (had && IsKnownPgnLength((*had)[kIdbColScaling])) {
-        // The file does not give it: the row keeps what it held, never a 0 in its place.
+    } else if (!problem.empty() && heldLength) {
+        // The file cannot be read: the row keeps what it held, never a 0 in its place.
         row[kIdbColScaling] = (*had)[kIdbColScaling];
-    } else if (problem.empty()) {
-        // The file is read and its entry gives no number: length 0, as the entry says.
+    } else if (problem.empty() && (platform::Trim(pgn).empty() || lengthless)) {
+        // A block without a group names no entry, and an entry without a comma gives no
+        // length: 0, the whole value its priority.
         row[kIdbColScaling] = "0";
     } else {
-        // The file cannot be read and the row held no length: left empty, sent to no unit.
+        // The file cannot be read and the row held no length, or the file does not give
+        // one for the group: left empty, named, and sent to no unit until it is known.
         row[kIdbColScaling].clear();
     }
     const bool unknown = !IsKnownPgnLength(row[kIdbColScaling]);
@@ -413,11 +437,19 @@ void FillCanRow(IdbPaneRow& row, int stored) {
                                         "project is sent to no unit until they are."
                                       : "COM2 node %d, PGN %s keeps the PGN Length and Priority it held.",
                               platform::Atoi(row[kIdbColNode]), platform::Trim(pgn).c_str()));
+    } else if (unknown) {
+        Note(platform::Format("COM2 node %d, PGN %s: \"%s\" [PGN Info] ", platform::Atoi(row[kIdbColNode]),
+                              platform::Trim(pgn).c_str(),
+                              platform::ResolvePath(deffiles::PgnLengthInf(g_szProductName)).c_str()) +
+             (value.empty() ? "gives no \"" + key + "\""
+                            : "\"" + key + "\" is \"" + value + "\", not a length (a number or \"variable\") and a priority") +
+             ": its PGN Length and Priority are not known, and the project is sent to no unit until they are.");
     }
     row[kIdbColDataType] = CPlcRegisterTables::PgnDirectionText(pgn);
     row[kIdbColWords] = "0";
-    row[kIdbColSkipCycles] =
-        problem.empty() ? CPlcRegisterTables::ReadPgnLength(pgn) : had ? (*had)[kIdbColSkipCycles] : "";
+    row[kIdbColSkipCycles] = (known || lengthless) && problem.empty() ? CPlcRegisterTables::ReadPgnLength(pgn)
+                             : !unknown && had        ? (*had)[kIdbColSkipCycles]
+                                                      : "";
     row[kIdbColSkipOnFail] = "0";
     row[kIdbColFailValue] = "0";
 }

@@ -220,6 +220,13 @@ int LoadProjectIdbImages(const BlockRows& blocks) {
         }
         if (lines.empty()) {
             rows = loaded[port - 1];
+            // A group whose length nobody knows stays so: the 0 its file holds is no length.
+            if (GroupLayout(port))
+                for (size_t r = 0; r < rows.size() && r < from.size(); ++r)
+                    if (!IsKnownPgnLength(from[r][kIdbColScaling])) {
+                        rows[r][kIdbColScaling].clear();
+                        rows[r][kIdbColSkipCycles] = from[r][kIdbColSkipCycles];
+                    }
             continue;
         }
         rows = used;

@@ -18,14 +18,16 @@ bool ReadProjectFileShown(const std::string& path, std::string& bytes) {
     return false;
 }
 
-void FindProductByNumber(int productNo, std::string& product, unsigned& deviceId) {
+std::string FindProductByNumber(int productNo, std::string& product, unsigned& deviceId) {
     const int count = deffiles::ReadProductCount();
     for (int n = 1; n <= count; ++n) {
-        if (platform::Atoi(deffiles::ReadProductValue("ProductNo", n)) != productNo) continue;
+        const std::optional<int> number = platform::WholeNumber(deffiles::ReadProductValue("ProductNo", n, ""));
+        if (!number || *number != productNo) continue;
         product = deffiles::ReadText(deffiles::ProductsInf(), "ProductList", deffiles::NumberedKey("Product", n), "1", 4096);
         deviceId = static_cast<unsigned>(platform::Atoi(deffiles::ReadProductValue("DeviceID", n)));
-        return;
+        return std::string();
     }
+    return deffiles::AnyProductEntryProblem();
 }
 
 bool ReadPlcIdentity(const std::string& product, const unsigned char* settings, bool onePlc, size_t width,

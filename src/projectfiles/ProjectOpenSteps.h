@@ -7,8 +7,10 @@
 bool ReadProjectFileShown(const std::string& path, std::string& bytes);
 
 // The product whose products.inf entry has this number: its name and DeviceID (both left
-// as they are when no entry has it).
-void FindProductByNumber(int productNo, std::string& product, unsigned& deviceId);
+// as they are when no entry has it). When none has it and an entry of the list cannot be
+// used (a "ProductNo" missing, given twice or junk), that is returned: the list is named,
+// not the project.
+std::string FindProductByNumber(int productNo, std::string& product, unsigned& deviceId);
 
 // The PLC pair of a settings record (PLC ids and models in its first four bytes): their
 // definition files, model sections and names as the product's PLC folder gives them.

@@ -408,7 +408,9 @@ TEST_F(Hostile, EachUnreadableOrDamagedProductFileIsNamedAndNothingRunsOnItsDefa
             WriteRaw(path, text);
         };
     };
+    const File statuses = {"Products/ProductStatus.inf", false, true, false, true, true, "", {}};
     const std::string data = tree.Read("QVX-S7/Data/data.inf");
+    const std::string status = tree.Read("Products/ProductStatus.inf");
     const struct {
         const File& file;
         std::string from, to, reason;
@@ -426,21 +428,56 @@ TEST_F(Hostile, EachUnreadableOrDamagedProductFileIsNamedAndNothingRunsOnItsDefa
          "is damaged: [ProjectFile] \"ProjectVersion\" is \"four\", not a format number (1 to 127)."},
         {formats, "ProjectVersion=4", "ProjectVersion=0",
          "is damaged: [ProjectFile] \"ProjectVersion\" is \"0\", not a format number (1 to 127)."},
+        {formats, "ProjectVersion=4", "", "is damaged: [ProjectFile] has no \"ProjectVersion\"."},
+        {entries, "Product2DSize=512\r\n", "", "is damaged: [ProductList] has no \"Product2DSize\" (product \"QVX-S7\")."},
+        {entries, "ProductBlockSize2=32\r\n", "",
+         "is damaged: [ProductList] has no \"ProductBlockSize2\" (product \"QVX-S7\")."},
+        {entries, "ProductFirmwareVersion2=V03.40\r\n", "",
+         "is damaged: [ProductList] has no \"ProductFirmwareVersion2\" (product \"QVX-S7\")."},
+        {entries, "ProductCount=8", "ProductCount=9\r\nProduct9=QVX-S7\r\nProductNo9=2\r\nDeviceID9=82",
+         "is damaged: it lists the product \"QVX-S7\" twice (\"Product2\" and \"Product9\")."},
+        // The product's editor generation: no default stands in for it while the file is there.
+        {statuses, "[QVX-S7]\r\nStatus=New\r\n", "",
+         "is damaged: [QVX-S7] has no \"Status\" (product \"QVX-S7\")."},
+        {statuses, "Status=New", "Status=Nwe",
+         "is damaged: [QVX-S7] \"Status\" is \"Nwe\", not \"New\" or \"Old\" (product \"QVX-S7\")."},
     };
     for (const auto& c : singles) {
         SCOPED_TRACE(c.to.empty() ? "no " + c.from : c.to);
         check(c.file, edited(c.from, c.to), c.reason);
         tree.Write("Products/products.inf", products);
         tree.Write("QVX-S7/Data/data.inf", data);
+        tree.Write("Products/ProductStatus.inf", status);
     }
+    // A project of QVX-S7 opened from QVX-00 while no entry gives its product number: the
+    // product list is named, not the project.
+    tree.Write("Products/products.inf", products.substr(0, products.find("ProductNo2=2\r\n")) +
+                                            products.substr(products.find("ProductNo2=2\r\n") + 14));
+    Child([&] {
+        Start();
+        g_szProductName = g_szProductNameCopy = g_szProductPath = "QVX-00";
+        g_nDeviceId = g_nDeviceIdAlt = 81;
+        mark();
+        static_cast<ui::HeadlessBackend&>(ui::GetBackend()).AnswerFileDialog(tree.Path() + prj);
+        CMainFrame::Get()->OnOpenProject();
+        if (said({"Project version mismatch"}) ||
+            !said({"The file \"" + tree.Path() + "Products/products.inf\" is damaged: [ProductList] has no \"ProductNo2\"",
+                   "is not opened"}))
+            _exit(42);
+    });
+    tree.Write("Products/products.inf", products);
     // The product list not there at all: the product's entries are named, not taken as the
     // defaults that stand in for them.
     check(entries, [](const std::string&, const std::string&) {},
           "is not there: the products' entries cannot be read.");
+    Child([&] {
+        Start();
+        if (!said({"The file \"" + tree.Path() + "Products/products.inf\" is not there.", "No product can be chosen"}))
+            _exit(43);
+    });
     tree.Write("Products/products.inf", products);
     // ProductStatus.inf not there: the generation is the one data.inf's format number gives
     // the product's projects, so that what is saved opens again where it was saved.
-    const std::string status = tree.Read("Products/ProductStatus.inf");
     std::remove((tree.Path() + "Products/ProductStatus.inf").c_str());
     Child([&] {
         CMainFrame& frame = ProjectLevel();

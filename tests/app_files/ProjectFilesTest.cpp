@@ -1421,32 +1421,28 @@ TEST_F(Files, CountsThatDisagreeWithTheRowsAreRefused) {
 
 // A product whose data.inf gives no format number still saves a file the reader opens
 // again, with its texts and sections, whichever answer the conversion question gets.
-TEST_F(Files, AProductWithoutAFormatNumberSavesAFileThatOpensAgain) {
+TEST_F(Files, AProductWithoutAFormatNumberIsNamedAndNothingIsOpenedOrSavedOnIt) {
     FillFirstBlock();
     const std::string path = SaveSample();
     const std::string saved = tree.Read("QVX-S7/Projects/line4.prj");
+    frame->LoadProjectFile(path);
+    ASSERT_TRUE(ui.MessageBoxes().empty()) << ui.MessageBoxes().front().text;
     std::string data = tree.Read("QVX-S7/Data/data.inf");
     data.replace(data.find("ProjectVersion=4"), 16, "Other=4");
     tree.Write("QVX-S7/Data/data.inf", data);
-    for (int answer : {ui::IDYES, ui::IDNO}) {
-        SCOPED_TRACE(answer);
-        frame->LoadProjectFile(path);
-        ASSERT_TRUE(ui.MessageBoxes().empty()) << ui.MessageBoxes().front().text;
-        g_bProjectModified = 1;
-        ui.AnswerMessageBox(answer);
-        ASSERT_TRUE(frame->UserCommand(ID_FILE_SAVE_PROJECT));
-        ASSERT_EQ(ui.MessageBoxes().size(), 1u);
-        EXPECT_EQ(ui.MessageBoxes()[0].text, LoadString(IDS_CONVERT_ON_SAVE));
-        EXPECT_EQ(tree.Read("QVX-S7/Projects/line4.prj").size(), saved.size());
-        EXPECT_EQ(tree.Read("QVX-S7/Projects/line4.prj")[16], 4);
-        ui.ClearRecords();
-        g_ProjectSettings.g_strProjTitle = "other";
-        g_RecipeTables.g_arrRecipeAddr.clear();
-        frame->LoadProjectFile(path);
-        ASSERT_TRUE(ui.MessageBoxes().empty()) << ui.MessageBoxes().front().text;
-        EXPECT_EQ(g_ProjectSettings.g_strProjTitle, "Line 4");
-        EXPECT_EQ(g_RecipeTables.g_arrRecipeAddr, (StringArray{"D0", "M5"}));
-    }
+    const std::string named =
+        "The file \"" + tree.Path() + "QVX-S7/Data/data.inf\" is damaged: [ProjectFile] has no \"ProjectVersion\".";
+    // The project open since its save: no question of an older format, nothing written.
+    g_bProjectModified = 1;
+    ui.AnswerMessageBox(ui::IDNO);
+    frame->UserCommand(ID_FILE_SAVE_PROJECT);
+    ASSERT_FALSE(ui.MessageBoxes().empty());
+    EXPECT_EQ(ui.MessageBoxes()[0].text.rfind(named, 0), 0u) << ui.MessageBoxes()[0].text;
+    EXPECT_EQ(tree.Read("QVX-S7/Projects/line4.prj"), saved);
+    ui.ClearRecords();
+    frame->LoadProjectFile(path);
+    ASSERT_EQ(ui.MessageBoxes().size(), 1u);
+    EXPECT_EQ(ui.MessageBoxes()[0].text, named + " The project \"" + path + "\" is not opened.");
 }
 
 // The open project's file is held by this program, through its saves, until it is

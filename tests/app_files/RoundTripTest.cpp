@@ -244,6 +244,9 @@ std::string ShortForm(const AddressCase& c) {
 TEST_F(RoundTrip, EveryAddressAndTheLargestTablesOfEveryPairOpenAsSaved) {
     const std::vector<testsupport::PlcPair> pairs = testsupport::EveryPlcPair(true);
     ASSERT_GT(pairs.size(), 40u);
+    // The highest parameter group is one the product's PGN lengths list (a group they do not
+    // list is named at every open).
+    tree.Write("QVX-300/Plc/PGNLength.inf", tree.Read("QVX-300/Plc/PGNLength.inf") + "\r\n0xFFFF=8,6\r\n");
     size_t refused = 0, made = 0;
     for (const testsupport::PlcPair& pair : pairs) {
         SCOPED_TRACE(pair.product + ": " + pair.ports[0].first + " " + pair.ports[0].second + " / " +

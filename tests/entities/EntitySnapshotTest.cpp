@@ -872,6 +872,34 @@ const Row kRows[] = {
          EXPECT_EQ(IdbRowsWithoutLength(), "COM2 node 3, PGN P0:00/FEEC");
      },
      BlockCommand({"(unit/|stored/)?idb1/", "(unit/|stored/)?idb2/3/"}), {{"idb2/3/P0:00/FEEC", "Input|0|||0|0|"}}},
+    {"PgnLengthFileAFolderKeepsTheNewGroupUnknownThroughSaveAndReopen", CanFixedAndTyped,
+     [](EntitySnapshot& f) {
+         const std::string file = f.tree.Path() + "QVX-300/Plc/PGNLength.inf";
+         ASSERT_EQ(std::remove(file.c_str()), 0);
+         ASSERT_EQ(::mkdir(file.c_str(), 0755), 0);
+         f.Add("2", 1, "H0031", 3, "P0:00/FEEC");
+         f.Save();
+         ReopenFromFile(f);
+         EXPECT_TRUE(f.Said("COM2 node 3, PGN P0:00/FEEC: its PGN Length and Priority are not known"));
+         EXPECT_EQ(IdbRowsWithoutLength(), "COM2 node 3, PGN P0:00/FEEC");
+     },
+     BlockCommand({"(unit/|stored/)?idb1/", "(unit/|stored/)?idb2/3/", "file/", "text/"}),
+     {{"idb2/3/P0:00/FEEC", "Input|0|||0|0|"}}},
+    {"AGroupThePgnFileDoesNotListIsNamedAndSentToNoUnitThroughSaveAndReopen", CanFixedAndTyped,
+     [](EntitySnapshot& f) {
+         const std::string named = "COM2 node 3, PGN P0:00/FEEB: \"" + f.tree.Path() +
+                                   "QVX-300/Plc/PGNLength.inf\" [PGN Info] gives no \"0xFEEB\"";
+         f.Add("2", 1, "H0031", 3, "P0:00/FEEB");
+         f.Save();
+         EXPECT_TRUE(f.Said(named));
+         EXPECT_EQ(IdbRowsWithoutLength(), "COM2 node 3, PGN P0:00/FEEB");
+         ReopenFromFile(f);
+         EXPECT_TRUE(f.Said(named));
+         EXPECT_FALSE(f.Said("Corrupt file"));
+         EXPECT_EQ(IdbRowsWithoutLength(), "COM2 node 3, PGN P0:00/FEEB");
+     },
+     BlockCommand({"(unit/|stored/)?idb1/", "(unit/|stored/)?idb2/3/", "file/", "text/"}),
+     {{"idb2/3/P0:00/FEEB", "Input|0|||0|0|"}}},
     {"PgnLengthFileAFolderKeepsTheLengthsAndSaysSo", CanFixedAndTyped, SaveWithPgnLengthFile(true), BlockCommand({}), {}},
     {"PgnLengthFileOfJunkKeepsTheLengthsAndSaysSo", CanFixedAndTyped, SaveWithPgnLengthFile(false), BlockCommand({}), {}},
 

@@ -27,6 +27,8 @@
 #include "res/FrameResource.h"
 #include "res/OlderEditorResource.h"
 #include "res/ShellResource.h"
+#include "res/ToolsResource.h"
+#include "plc/DefinitionFiles.h"
 #include "res/StringTable.h"
 #include "res/PortSettingsResource.h"
 #include "res/TransferResource.h"
@@ -773,6 +775,17 @@ TEST_F(OlderFrame, UploadProjectOfAnOlderProductOpensTheTransferDialog) {
     });
     EXPECT_TRUE(frame->UserCommand(ID_UPLOAD_PROJECT));
     EXPECT_EQ(shown, 1);
+    // After a Close the product the title names is the one IBM Com Port Setting stores for.
+    g_szProductName.clear();
+    g_szProductNameCopy = "QVX-00";
+    g_nStartScreen = 1;
+    ui.ExpectModal(IDD_COM_PORT_SETTING, [](ui::Dialog& d) {
+        d.Item<ui::ListControl>(IDC_PC_COM_PORT).UserSelect(6);
+        d.UserClickButton(ui::IDOK);
+        if (!d.IsEnded()) d.UserPressEscape();  // no such port on this machine
+    });
+    EXPECT_TRUE(frame->UserCommand(ID_COM_PORT_SETTING));
+    EXPECT_EQ(deffiles::ReadDataComPort("QVX-00"), 7);
 }
 
 TEST_F(OlderFrame, TheThreePortSheetsCommunicationButtonOpensTheTransferDialog) {

@@ -79,4 +79,54 @@ TEST_F(DefinitionFiles, ProtocolListsCanDriversAndParameterGroups) {
     EXPECT_EQ(deffiles::PlcDefinitionFile("QVX-1", "131"), dir.Path() + "QVX-1\\Plc\\13100_004.inf");
 }
 
+// Every per-product entry of the product files' table, for a newer (QVX-S7) and an older
+// (QVX-00) product: missing, not of its domain and given twice, each named with the file,
+// the entry, the product and the value by the check every use goes through; the sound tree
+// has nothing to say.
+TEST(ProductFileTable, EachEntryMissingJunkOrDoubledIsNamed) {
+    testsupport::SampleTree tree;
+    platform::SetProgramFolder(tree.Path());
+    const std::string products = tree.Read("Products/products.inf");
+    const std::string status = tree.Read("Products/ProductStatus.inf");
+    for (const auto& [product, n] : {std::pair<std::string, int>{"QVX-S7", 2}, {"QVX-00", 1}}) {
+        EXPECT_EQ(deffiles::ProductFilesProblem(product), "");
+        for (const deffiles::ProductFileEntry& e : deffiles::ProductFileEntries()) {
+            if (!e.perProduct || e.domain == deffiles::EntryDomain::Name) continue;
+            const bool statusFile = std::string(e.file) == "ProductStatus.inf";
+            const std::string key = deffiles::EntryKey(e, n);
+            const std::string relative = statusFile ? "Products/ProductStatus.inf" : "Products/products.inf";
+            const std::string sound = statusFile ? status : products;
+            const size_t at = statusFile ? sound.find("Status=", sound.find("[" + product + "]"))
+                                         : sound.find("\n" + key + "=") + 1;
+            const size_t end = sound.find('\n', at) + 1;
+            const std::string line = sound.substr(at, end - at);
+            const std::string value = line.substr(line.find('=') + 1, line.find('\r') - line.find('=') - 1);
+            const std::string named = "The file \"" + tree.Path() + relative + "\" is damaged: [" +
+                                      (statusFile ? product : std::string(e.section)) + "] ";
+            const std::string who = " (product \"" + product + "\").";
+            const std::pair<std::string, std::string> cases[] = {
+                {"", named + "has no \"" + key + "\"" + who},
+                {key + "=x7\r\n", named + "\"" + key + "\" is \"x7\", not " + deffiles::DomainText(e.domain) + who},
+                {line + key + "=9\r\n", named + "gives \"" + key + "\" 2 times (\"" + value + "\", \"9\")" + who},
+            };
+            for (const auto& [replacement, message] : cases) {
+                SCOPED_TRACE(product + " " + key + ": " + replacement);
+                tree.Write(relative, sound.substr(0, at) + replacement + sound.substr(end));
+                EXPECT_EQ(deffiles::ProductFilesProblem(product), message);
+            }
+            tree.Write(relative, sound);
+        }
+    }
+    // A product listed twice: the readers by name and by DeviceID would take other entries.
+    std::string twice = products;
+    twice.replace(twice.find("ProductCount=8"), 14, "ProductCount=9\r\nProduct9=QVX-S7\r\nProductNo9=2");
+    tree.Write("Products/products.inf", twice);
+    EXPECT_EQ(deffiles::ProductFilesProblem("QVX-S7"), "The file \"" + tree.Path() +
+                                                           "Products/products.inf\" is damaged: it lists the product "
+                                                           "\"QVX-S7\" twice (\"Product2\" and \"Product9\").");
+    tree.Write("Products/products.inf", products + "[ProductList]\r\nProductCount=2\r\n");
+    EXPECT_NE(deffiles::ProductFilesProblem("QVX-00").find("gives \"ProductCount\" 2 times (\"8\", \"2\")"), std::string::npos);
+    platform::SetProgramFolder("");
+}
+
 }  // namespace

@@ -13,7 +13,8 @@ protected:
         dir.Write("Products/products.inf",
                   "[ProductList]\r\nProductCount=2\r\nProduct1=QVX-S\r\nDeviceID1=82\r\nProduct2=QVX-T\r\nDeviceID2=83\r\n");
         dir.Write("QVX-T/Plc/PGNLength.inf",
-                  "[PGN Info]\r\n0xFEF1=8,6\r\n0xFECA=variable,7\r\n0xFF10=4\r\n0xFEE1= 9 ,5\r\n0xFEE2= variable ,5\r\n");
+                  "[PGN Info]\r\n0xFEF1=8,6\r\n0xFECA=variable,7\r\n0xFF10=4\r\n0xFEE1= 9 ,5\r\n0xFEE2= variable ,5\r\n"
+                  "0xFEE3=8,6\r\n0xFEE3=4,6\r\n");
         g_arrCanDrivers = {"172"};
         t.g_strPlc2DriverId = "172";
         t.g_strPLC2Id = "172";
@@ -84,6 +85,7 @@ TEST_F(CanLayout, RowsTakeLengthAndPriorityAndOnlyAVariableLengthIsEditable) {
     // Blanks around a length are no part of it.
     const int blanks = AddPgn("6", "00000FEE1"), blankVariable = AddPgn("6", "00000FEE2");
     EXPECT_EQ(Cell(p2, blanks, 5), "9");
+    EXPECT_EQ(Cell(p2, AddPgn("6", "00000FEE3"), 5), "");  // given twice, two ways: no length
     EXPECT_EQ(p2->m_abVariableLengthRow[blankVariable], 1);
     EXPECT_EQ(p2->m_abVariableLengthRow[variable], 1);
     EXPECT_EQ(p2->m_abVariableLengthRow[fixed], 0);

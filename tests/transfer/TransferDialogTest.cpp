@@ -254,9 +254,14 @@ TEST_F(TransferDialogTest, NothingTickedOrNoUsableBlockSizeIsRefusedBeforeTheUni
         EXPECT_EQ(ui.MessageBoxes().size(), 2u);
         return ui.MessageBoxes().size() == 2 ? ui.MessageBoxes()[1].text : std::string();
     };
-    // A product whose block size is missing from the product list.
+    // A product whose block size is one the files' transfers cannot use.
+    platform::WritePrivateProfileString("ProductList", "Product2DSize", "700", deffiles::ProductsInf());
+    EXPECT_EQ(refusal(), InvalidBlockSizeMessage(700, 600));
+    // One that is no block size at all: the entry is named.
     platform::WritePrivateProfileString("ProductList", "Product2DSize", "0", deffiles::ProductsInf());
-    EXPECT_EQ(refusal(), InvalidBlockSizeMessage(0, 600));
+    EXPECT_EQ(refusal(), "The file \"" + platform::ResolvePath(deffiles::ProductsInf()) +
+                             "\" is damaged: [ProductList] \"Product2DSize\" is \"0\", not a block size from 1 to 5000 "
+                             "(product \"QVX-S7\"). Nothing was sent to the unit.");
     // No product list at all: it is named, not taken for a block size of 0.
     const std::string list = platform::ResolvePath(deffiles::ProductsInf());
     ASSERT_EQ(std::remove(list.c_str()), 0);
@@ -828,6 +833,11 @@ TEST_F(TransferDialogTest, AnUploadStoppedWithEscapeTakesNothingOver) {
     EXPECT_EQ(ModelFingerprint(), before);
 }
 
+static std::string Without(std::string text, const std::string& part) {
+    if (const size_t at = text.find(part); at != std::string::npos) text.erase(at, part.size());
+    return text;
+}
+
 // A product list that cannot be used gives no block size and the setup record no product:
 // the download names the file and sends nothing.
 TEST_F(TransferDialogTest, AProductListThatCannotBeUsedSendsNoProject) {
@@ -838,6 +848,13 @@ TEST_F(TransferDialogTest, AProductListThatCannotBeUsedSendsNoProject) {
         {[&] { ::mkdir(inf.c_str(), 0755); }, "cannot be read: Is a directory"},
         {[&] { tree.Write("Products/products.inf", ""); }, "is empty"},
         {[] {}, "is not there: the products' entries cannot be read"},
+        // Entries the download would send on their defaults.
+        {[&] { tree.Write("Products/products.inf", Without(keep, "Product2DSize=512\r\n")); },
+         "is damaged: [ProductList] has no \"Product2DSize\" (product \"QVX-S7\")"},
+        {[&] { tree.Write("Products/products.inf", Without(keep, "ProductFirmwareVersion2=V03.40\r\n")); },
+         "is damaged: [ProductList] has no \"ProductFirmwareVersion2\" (product \"QVX-S7\")"},
+        {[&] { tree.Write("Products/products.inf", Without(keep, "ProductBlockSize2=32\r\n")); },
+         "is damaged: [ProductList] has no \"ProductBlockSize2\" (product \"QVX-S7\")"},
     };
     for (const auto& [make, reason] : cases) {
         SCOPED_TRACE(reason);
