@@ -732,9 +732,9 @@ bool CTransferTasksDlg::SettingsSentAsShown(bool newer) {
     std::string named;
     for (const std::string& item : refused) named += (named.empty() ? "" : ", ") + item;
     MarkLine(5, LineState::Failed, IDB_STATUS_FAILURE);
-    ShowMessage("The project is not sent: " + named +
-                    " would not reach the unit as shown. Please set it again (a tag: delete it in the Ethernet IP "
-                    "Tag Table and add it again).",
+    // The way back for a tag is named only where the project has a tag table to do it in.
+    ShowMessage("The project is not sent: " + named + " would not reach the unit as shown. Please set it again" +
+                    (g_bTagTable == 1 ? " (a tag: delete it in the Ethernet IP Tag Table and add it again)." : "."),
                 "", ui::MB_OK | ui::MB_ICONSTOP);
     g_nDownloadResult = -1;
     return false;

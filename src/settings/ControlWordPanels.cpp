@@ -268,9 +268,26 @@ bool CControlWordPanels::ControlWordTaken(const std::string& address, int panel)
 
 std::string CControlWordPanels::ControlWordSentence(const std::string& address, int panel) {
     if (!IsControlWordAddress(address, panel))
-        return "is not an address of " + PlcName(panel) + ": the project is refused at Download until the control "
-               "word is set again.";
+        return "is not an address of " + PlcName(panel) + ": while the control word is enabled, the project is "
+               "refused at Download until it is set again.";
     return "is control word from " + PlcName(panel) + ", which controls execution of Block.";
+}
+
+// The side's sentence for the address its panel shows: the given one for an address of its
+// PLC, else the one that says it is none (an address the open named stays named here, whichever
+// side or box is clicked).
+std::string CControlWordPanels::SideSentence(int panel, const std::string& sentence) const {
+    const std::string address = GetDlgItemText(Ids(panel).address);
+    return IsControlWordAddress(address, panel) ? sentence : ControlWordSentence(address, panel);
+}
+
+// A stored address whose register the panel's list does not hold: no register is selected
+// and the part fields are empty, so that the panel shows no register's number beside it.
+void CControlWordPanels::ShowNoRegister(int panel) {
+    const PanelIds& p = Ids(panel);
+    Item<ui::ListControl>(p.list).SetCurSel(-1);
+    for (int i = 0; i < 3; ++i) SetDlgItemText(p.field[i], "");
+    SetDlgItemText(p.range, "");
 }
 
 void CControlWordPanels::SetFlagsAfterEdit() {
@@ -656,13 +673,13 @@ std::string ErrorBitIfEnabled(const std::string& plc, const std::string& other) 
 void CControlWordPanels::OnCom1() {
     SetFlagsAfterEdit();
     SetDlgItemText(IDC_CW_CTRL_WORD, GetDlgItemText(IDC_CW_PLC1_ADDRESS));
-    SetDlgItemText(IDC_CW_CTRL_WORD_TEXT, "is control word from PLC  " + PlcName(1) + ", " + kWhichControls);
+    SetDlgItemText(IDC_CW_CTRL_WORD_TEXT, SideSentence(1, "is control word from PLC  " + PlcName(1) + ", " + kWhichControls));
 }
 
 void CControlWordPanels::OnCom2() {
     SetFlagsAfterEdit();
     SetDlgItemText(IDC_CW_CTRL_WORD, GetDlgItemText(IDC_CW_PLC2_ADDRESS));
-    SetDlgItemText(IDC_CW_CTRL_WORD_TEXT, "is control word from PLC " + PlcName(2) + ", " + kWhichControls);
+    SetDlgItemText(IDC_CW_CTRL_WORD_TEXT, SideSentence(2, "is control word from PLC " + PlcName(2) + ", " + kWhichControls));
 }
 
 void CControlWordPanels::OnEnable1() {
@@ -672,10 +689,10 @@ void CControlWordPanels::OnEnable1() {
         // The sentence names the side whatever the box now says.
         if (m_nSide != 0) {
             SetDlgItemText(IDC_CW_CTRL_WORD, GetDlgItemText(IDC_CW_PLC2_ADDRESS));
-            SetDlgItemText(IDC_CW_CTRL_WORD_TEXT, "is control word from PLC " + PlcName(2) + ", " + kWhichControls);
+            SetDlgItemText(IDC_CW_CTRL_WORD_TEXT, SideSentence(2, "is control word from PLC " + PlcName(2) + ", " + kWhichControls));
         } else {
             SetDlgItemText(IDC_CW_CTRL_WORD, GetDlgItemText(IDC_CW_PLC1_ADDRESS));
-            SetDlgItemText(IDC_CW_CTRL_WORD_TEXT, "is control word from PLC " + PlcName(1) + " " + kWhichControls);
+            SetDlgItemText(IDC_CW_CTRL_WORD_TEXT, SideSentence(1, "is control word from PLC " + PlcName(1) + " " + kWhichControls));
         }
     } else if (!m_bNewer || IsDlgButtonChecked(IDC_CW_ENABLE1)) {
         SetDlgItemText(IDC_CW_ERR_BIT1_TEXT, ErrorBitIfEnabled(PlcName(1), PlcName(2)));

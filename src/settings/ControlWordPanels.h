@@ -152,6 +152,8 @@ protected:
     static bool ControlWordTaken(const std::string& address, int panel);
     // The sentence beside a stored control word: what it is, or that no register holds it.
     static std::string ControlWordSentence(const std::string& address, int panel);
+    std::string SideSentence(int panel, const std::string& sentence) const;
+    void ShowNoRegister(int panel);
 
     void SetFlagsAfterEdit();
     bool SideIsPanel(int panel) const { return panel == 1 ? m_nSide == 0 : m_nSide != 0; }

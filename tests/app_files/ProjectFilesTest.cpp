@@ -849,8 +849,13 @@ TEST_F(Files, EveryCountOneOffIsNamedAndTheFileNotOpened) {
         // Its dialog does not present it as valid, and its Cancel leaves it refused.
         const bool word = c.at == prjfile::kAddressTextsOffset;
         ui.ExpectModal(IDD_CONTROL_WORD_EX, [&](ui::Dialog& d) {
-            if (word && c.field[0] != ' ')  // a blank in front: it shows the text its OK would store
-                EXPECT_EQ(d.GetDlgItemText(IDC_CW_CTRL_WORD_TEXT).find("is control word"), std::string::npos);
+            // As it opens, and after Enable is clicked off and on again (a blank in front: it
+            // shows the text its OK would store); an address of no register selects none.
+            for (int click = 0; word && c.field[0] != ' ' && click < 3; ++click) {
+                if (click) d.UserClickButton(IDC_CW_ENABLE1);
+                EXPECT_EQ(d.GetDlgItemText(IDC_CW_CTRL_WORD_TEXT).find("is control word"), std::string::npos) << click;
+            }
+            if (word && c.field == "Z0017") EXPECT_EQ(d.Item<ui::ListControl>(IDC_CW_PLC1_REGISTER).GetCurSel(), -1);
             d.UserClickButton(ui::IDOK);  // its Cancel
         });
         CControlWordExDlg dlg;

@@ -510,8 +510,9 @@ TEST_F(ControlWordTest, NewerStoredAddressOfNoRegisterIsShownAsItStands) {
     Load(1, 1);
     s.g_strCtrlWordAddr = "QX17";
     RunEx(1, [&](ExDlg& d) {
-        EXPECT_EQ(Selected(d, IDC_CW_PLC1_REGISTER), "Data Register");
-        EXPECT_EQ(Text(d, IDC_CW_PLC1_NUMBER), "0000");
+        // No register is selected and no number shown beside an address of none.
+        EXPECT_EQ(Selected(d, IDC_CW_PLC1_REGISTER), "");
+        EXPECT_EQ(Text(d, IDC_CW_PLC1_NUMBER), "");
         EXPECT_EQ(Text(d, IDC_CW_PLC1_ADDRESS), "QX17");
         EXPECT_EQ(Text(d, IDC_CW_CTRL_WORD), "QX17");
         Click(d, IDC_CW_OK);
@@ -521,7 +522,7 @@ TEST_F(ControlWordTest, NewerStoredAddressOfNoRegisterIsShownAsItStands) {
     s.g_strErrBitAddr2 = "QX1";
     s.g_nErrBit2 = 3;
     RunEx(2, [&](ExDlg& d) {
-        EXPECT_EQ(Selected(d, IDC_CW_PLC2_REGISTER), "Output Coil");
+        EXPECT_EQ(Selected(d, IDC_CW_PLC2_REGISTER), "");
         EXPECT_EQ(Text(d, IDC_CW_PLC2_ADDRESS), "QX1");
         EXPECT_EQ(Text(d, IDC_CW_ERR_BIT2), "QX1");
         Cancel(d);
