@@ -324,7 +324,7 @@ std::string IdbRowsWithoutLength() {
     std::string named;
     if (!SwitchOn(2) || !GroupLayout(2)) return named;
     for (const IdbPaneRow& row : g_IdbPaneRows[1])
-        if (!IsKnownPgnLength(row[kIdbColScaling]))
+        if (!IsKnownPgnLength(row[kIdbColScaling]) || !IsKnownPgnLength(row[kIdbColSkipCycles]))
             named += (named.empty() ? "" : ", ") + platform::Format("COM2 node %d, PGN %s", platform::Atoi(row[kIdbColNode]),
                                                                    platform::Trim(row[kIdbColStart]).c_str());
     return named;
