@@ -276,9 +276,10 @@ int LoadProjectIdbImages(const BlockRows& blocks) {
         const bool listed = (port == 1 ? g_bAttachRegCom1 : g_bAttachRegCom2) == 1 && plcSwitch[port - 1] == 1 &&
                             !(port == 2 && g_bCom2IsCAN == 1);
         const auto held = RegisterList(registers, port), derivedList = RegisterList(derivedRegisters, port);
-        // Judged where the file lists stations and the blocks derive some: a list no block
-        // derives (saved before the port had a block) is left as it is.
-        if (!listed || held.empty() || derivedList.empty() || held == derivedList) continue;
+        // Judged where the file lists stations and the blocks derive some, or the file holds
+        // no block at all (its rows lost): then none is shown and sent, as the next derivation
+        // has it. A list blocks not yet complete derive nothing for is left as it is.
+        if (!listed || held.empty() || (derivedList.empty() && !blocks.empty()) || held == derivedList) continue;
         tables += platform::Format("\nThe default communication registers of COM%d hold ", port) +
                   RegisterListText(registers, port) + " where the blocks derive " +
                   RegisterListText(derivedRegisters, port) + ".";
@@ -286,9 +287,8 @@ int LoadProjectIdbImages(const BlockRows& blocks) {
     }
     const CEthNodeTable derivedNodes = g_EthNodeTable;
     g_EthNodeTable = nodes;
-    if (g_bEthernetSetting == 1 && plcSwitch[1] == 1 && g_bCom2IsCAN != 1 &&
-        !nodes.g_arrNodeAddress.empty() && !derivedNodes.g_arrNodeAddress.empty() &&
-        NodeNumbers(nodes) != NodeNumbers(derivedNodes)) {
+    if (g_bEthernetSetting == 1 && plcSwitch[1] == 1 && g_bCom2IsCAN != 1 && !nodes.g_arrNodeAddress.empty() &&
+        (!derivedNodes.g_arrNodeAddress.empty() || blocks.empty()) && NodeNumbers(nodes) != NodeNumbers(derivedNodes)) {
         tables += "\nThe Ethernet node table lists the nodes " + NodeListText(nodes) + " where the blocks derive " +
                   NodeListText(derivedNodes) + ".";
         g_EthNodeTable = derivedNodes;

@@ -37,6 +37,7 @@
 #include "res/EditorResource.h"
 #include "res/FrameResource.h"
 #include "res/PortSettingsResource.h"
+#include "model/ProjectFileFormat.h"
 #include "res/SettingsResource.h"
 #include "res/TablesResource.h"
 #include "res/TransferResource.h"
@@ -574,6 +575,24 @@ const Row kRows[] = {
      },
      {"node/1[01]$", "unit/feature1/", "file/", "text/"},
      {{"node/10", "0.0.0.0|502"}, {"node/11", "(absent)"}, {"node/15", "10.0.0.15|5015"}, {"node/20", "10.0.0.20|5020"}},
+     false},
+    // Every block row lost from the file: the blocks derive no node, and the node table the
+    // unit gets is the one its dialog shows, none.
+    {"EveryBlockLostFromTheFileLeavesNoNode", EnetNodes({10, 15, 20}),
+     [](EntitySnapshot& f) {
+         const std::string path = g_ProjectSettings.g_strProjPath;
+         f.Close();
+         std::string bytes;
+         ASSERT_TRUE(platform::ReadFileBytes(path, bytes));
+         const size_t blocks = uint8_t(bytes[prjfile::kBlockCountOffset]);
+         bytes.erase(prjfile::kBlockRowsOffset, blocks * prjfile::kBlockRowSize);
+         bytes[prjfile::kBlockCountOffset] = 0;
+         ASSERT_TRUE(platform::WriteFileBytes(path, bytes));
+         f.Reopen(path);
+         EXPECT_TRUE(f.Said("The Ethernet node table lists the nodes 10, 15, 20 where the blocks derive none."));
+     },
+     {"block/", "node/", "unit/", "(unit/|stored/)?idb", "registers", "file/", "text/"},
+     {{"node/10", "(absent)"}, {"node/20", "(absent)"}},
      false},
     {"NodeTableChangeSetsOneNode", Reopened(EnetNodesSetDirectly({1, 2, 3})),
      [](EntitySnapshot& f) { f.NodeTable({{1, "10.0.0.22"}}); },

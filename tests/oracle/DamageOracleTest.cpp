@@ -945,6 +945,10 @@ TEST_P(DamageOracle, EveryDamagedCopyIsNamedRefusedOrSentAsShown) {
         }
         if (HasFailure()) return;
     }
+    if (rows > 1) {
+        std::string b = good;
+        judge(counted(b.erase(first, rows * rowSize), 0), "every row", "removed");
+    }
     if (idb && good.empty()) {
         const std::string other = sound[target == "_IDB1.hex" ? "_IDB2.hex" : "_IDB1.hex"];
         judge(other, "the empty file", "given the other port's rows");
