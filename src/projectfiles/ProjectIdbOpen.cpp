@@ -149,6 +149,7 @@ int LoadProjectIdbImages(const BlockRows& blocks) {
     // What the PLC files call for (read with the PLC pair); the loader takes each port's
     // switch from its file's length, and a file that disagrees is named below.
     const int plcSwitch[2] = {g_IdbSwitches.m_bIdbCom1, g_IdbSwitches.m_bIdbCom2};
+    ClearIdbRowsAside();  // those of a project opened before are none of this one's
     IdbFilesRead files;
     const int result = LoadIdbImages(&files);
 
@@ -167,7 +168,6 @@ int LoadProjectIdbImages(const BlockRows& blocks) {
     FillIdbViews();
     const std::vector<IdbPaneRow> derived[2] = {g_IdbPaneRows[0], g_IdbPaneRows[1]};
 
-    ClearIdbRowsAside();
     std::string named;
     bool defaults = false;  // a row shown took the defaults: the file holds no row for it
     for (int port = 1; port <= 2; ++port) {
