@@ -90,7 +90,7 @@ std::vector<IdbPaneRow> DecodeIdbImage(const std::string& image, int port, bool 
     return rows;
 }
 
-bool CheckIdbImage(const std::string& bytes, std::string& reason) {
+bool CheckIdbImage(const std::string& bytes, std::string& reason, bool typesToo) {
     if (bytes.empty()) return true;
     const size_t n = (bytes.size() - 1) / kIdbRowSize;
     // The count is a byte: a longer file than the writer makes (its first 255 rows are
@@ -104,7 +104,7 @@ bool CheckIdbImage(const std::string& bytes, std::string& reason) {
         const char* row = bytes.data() + r * kIdbRowSize;
         const bool keyPrintable = std::all_of(row + 1, row + 10, [](char c) { return c >= 0x20 && c <= 0x7E; });
         const int dataType = static_cast<unsigned char>(row[10]);
-        if (!keyPrintable || dataType > 6) {
+        if (!keyPrintable || (typesToo && dataType > 6)) {
             reason = "the file is damaged: row " + std::to_string(r + 1) +
                      (keyPrintable ? " holds an unknown data type" : " holds an address that is no register");
             return false;

@@ -35,7 +35,8 @@ std::vector<IdbPaneRow> DecodeIdbImage(const std::string& bytes, int port, bool 
 // Whether an image holds what the layout allows: whole rows and the count byte that
 // matches them, each row with a known data type and a printable address key. false with
 // what is wrong otherwise. An empty image (no internal database) is sound.
-bool CheckIdbImage(const std::string& bytes, std::string& reason);
+// typesToo false: a row's unknown data type is left to the reader to name (the file is whole).
+bool CheckIdbImage(const std::string& bytes, std::string& reason, bool typesToo = true);
 
 // The displayed address of a stored register text.
 std::string RebuildIdbAddress(const std::string& registerText, int port, bool bitMode);

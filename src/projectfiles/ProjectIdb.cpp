@@ -33,6 +33,37 @@ bool SameStart(const std::string& a, const std::string& b) {
 // The stored row each row of the last derivation took its settings from (-1: none), per port.
 std::vector<int> g_rowSources[2];
 
+// The rows of the open project's files no derived row took, with their settings, and the
+// project they belong to.
+struct RowAside {
+    CBlockTableData::StoredRow row;
+    IdbRowSettings settings;
+};
+std::vector<RowAside> g_rowsAside[2];
+std::string g_rowsAsideProject;
+
+// Gives the row the settings of a row kept aside over its registers (taken from the aside).
+bool TakeRowAside(int port, IdbPaneRow& row) {
+    std::vector<RowAside>& aside = g_rowsAside[port - 1];
+    if (aside.empty() || g_rowsAsideProject != g_strPrjFileLastIo) return false;
+    const IdbRowSpan span = IdbRowSpanOf(row[kIdbColStart], platform::Atoi(row[kIdbColWords]), port);
+    for (auto it = aside.begin(); it != aside.end(); ++it) {
+        const CBlockTableData::StoredRow& s = it->row;
+        if (span.reg < 0 || s.reg != span.reg || !SameNode(s.cells[kIdbColNode], row[kIdbColNode]) ||
+            !(s.begin < span.end && span.begin < s.end))
+            continue;
+        if (row[kIdbColDataType] != "DiscritBit") {
+            const int code = it->settings.dataType;
+            row[kIdbColDataType] = code >= 3 && code <= 6 ? DataTypeCodeToText(code) : "Word";
+        }
+        row[kIdbColSkipOnFail] = it->settings.skip == 1 ? "Yes" : "No";
+        row[kIdbColFailValue] = platform::Format("%d", it->settings.failValue);
+        aside.erase(it);
+        return true;
+    }
+    return false;
+}
+
 // What a derivation has to tell the person (rows whose differing settings became one row,
 // lengths the product's file could not give), said once when it is done.
 std::vector<std::string> g_derivationNotes;
@@ -304,6 +335,7 @@ void DerivePort(int port) {
         row[kIdbColWords] = platform::Format("%d", derived.count);
         const int stored = StoredRowCovered(port, row, derived.count, 0, &entries);
         FillNormalRowFrom(port, row, stored);
+        if (stored < 0) TakeRowAside(port, row);
         g_rowSources[port - 1].push_back(stored);
         if (port == 2 && Plc2Is118()) row[kIdbColWords] = "0";
         out.push_back(row);
@@ -551,6 +583,29 @@ void WriteIdbImages(std::array<std::string, 2>* written) {
 
 void CaptureIdbChoices() { CaptureChoices(); }
 
+void ClearIdbRowsAside() {
+    g_rowsAside[0].clear();
+    g_rowsAside[1].clear();
+}
+
+size_t SetIdbRowsAside(int port, const std::vector<int>& taken) {
+    std::vector<RowAside>& aside = g_rowsAside[port - 1];
+    aside.clear();
+    g_rowsAsideProject = g_strPrjFileLastIo;
+    if (port == 2 && Com2ShowsParameterGroups()) return 0;
+    const CBlockTableData& t = g_BlockTables;
+    const std::vector<CBlockTableData::StoredRow>& stored = t.m_arrStoredRows[port - 1];
+    for (size_t i = 0; i < stored.size() && i < size_t(CBlockTableData::kRows); ++i) {
+        if (std::find(taken.begin(), taken.end(), int(i)) != taken.end()) continue;
+        IdbRowSettings s;
+        s.dataType = (port == 1 ? t.m_anCom1DataType : t.m_anCom2DataType)[i];
+        s.skip = (port == 1 ? t.m_anCom1SkipOnFail : t.m_anCom2SkipOnFail)[i];
+        s.failValue = (port == 1 ? t.m_anCom1FailValue : t.m_anCom2FailValue)[i];
+        aside.push_back({stored[i], s});
+    }
+    return aside.size();
+}
+
 const std::vector<int>& StoredRowsTaken(int port) { return g_rowSources[port == 1 ? 0 : 1]; }
 
 void BuildIdbImage(const BlockRows& rows, std::array<std::string, 2>* written) {
@@ -579,7 +634,11 @@ int LoadIdbImages(IdbFilesRead* read) {
             path = ImagePath(port, false);
         }
         std::string bytes, reason;
-        if (!platform::ReadFileSafely(path, platform::kProjectFileCap, bytes, reason) || !CheckIdbImage(bytes, reason)) {
+        // The project's own files: a row's unknown data type is named by the open, which
+        // holds that row alone.
+        const bool typesToo = !read || g_bIdbModified == 1;
+        if (!platform::ReadFileSafely(path, platform::kProjectFileCap, bytes, reason) ||
+            !CheckIdbImage(bytes, reason, typesToo)) {
             // The port keeps its switch from the PLC file and its rows: a missing or damaged
             // file must not take the internal database away, nor give it rows, at the next save.
             ui::MessageBox("Unable to Open intermediate file.\n\"" + platform::ResolvePath(path) + "\": " + reason + ".");
@@ -596,6 +655,9 @@ int LoadIdbImages(IdbFilesRead* read) {
         if (on) {
             rows = DecodeIdbImage(bytes, port, g_bCom2IsCAN == 1, t.g_strPLC2Id);
             if (rows.size() > kMaxIdbRows) rows.resize(kMaxIdbRows);  // what the tables hold
+            if (!typesToo && !(port == 2 && g_bCom2IsCAN == 1))
+                for (IdbPaneRow& row : rows)
+                    if (row[kIdbColDataType].empty()) row[kIdbColDataType] = "Word";
         }
         g_IdbPaneRows[port - 1] = rows;
         std::vector<IdbRowSettings> settings;

@@ -35,6 +35,11 @@ void CaptureIdbChoices();
 // tables, as they were stored from the rows loaded or shown before) whose settings it took:
 // the row covering its registers, or for a parameter group its block's own; -1 for none.
 const std::vector<int>& StoredRowsTaken(int port);
+// The stored rows of a port that no derived row took (`taken`, as StoredRowsTaken) are kept
+// aside for the project open now: a row derived later over their registers, which no
+// stored row covers, takes their settings back. Returns how many are kept.
+size_t SetIdbRowsAside(int port, const std::vector<int>& taken);
+void ClearIdbRowsAside();
 // FillBlockTables, FillIdbViews, WriteIdbImages.
 void BuildIdbImage(const BlockRows& rows, std::array<std::string, 2>* written = nullptr);
 // Reads the image files (the upload's working pair while g_bIdbModified is 1, else the

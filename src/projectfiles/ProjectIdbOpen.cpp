@@ -51,6 +51,12 @@ IdbPaneRow WithStoredSettings(IdbPaneRow row, const std::string& stored, int por
     return row;
 }
 
+// "data type 9, which no row can hold; it is shown and sent as Word".
+std::string UnknownTypeText(const std::string& held, const std::string& shown) {
+    return platform::Format("data type %d, which no row can hold; it is shown and sent as %s",
+                            static_cast<unsigned char>(held[10]), shown.c_str());
+}
+
 // "node 48, the blocks derive 1; address I0001****, the blocks derive H0001****".
 std::string Differences(const std::string& held, const std::string& derived, int port) {
     struct Field {
@@ -67,6 +73,10 @@ std::string Differences(const std::string& held, const std::string& derived, int
     std::string out;
     for (const Field& f : fields) {
         if (held.compare(f.at, f.width, derived, f.at, f.width) == 0) continue;
+        if (f.at == 10 && !GroupLayout(port) && static_cast<unsigned char>(held[10]) > 6) {
+            out += std::string(out.empty() ? "" : "; ") + UnknownTypeText(held, DataTypeCodeToText(static_cast<unsigned char>(derived[10])));
+            continue;
+        }
         auto value = [&](const std::string& row) {
             if (f.width == 9) return row.substr(f.at, f.width);
             return std::to_string(f.width == 2 ? U16At(row, f.at) : static_cast<unsigned char>(row[f.at]));
@@ -139,6 +149,7 @@ int LoadProjectIdbImages(const BlockRows& blocks) {
     // What the PLC files call for (read with the PLC pair); the loader takes each port's
     // switch from its file's length, and a file that disagrees is named below.
     const int plcSwitch[2] = {g_IdbSwitches.m_bIdbCom1, g_IdbSwitches.m_bIdbCom2};
+    ClearIdbRowsAside();  // those of a project opened before are none of this one's
     IdbFilesRead files;
     const int result = LoadIdbImages(&files);
 
@@ -158,6 +169,7 @@ int LoadProjectIdbImages(const BlockRows& blocks) {
     const std::vector<IdbPaneRow> derived[2] = {g_IdbPaneRows[0], g_IdbPaneRows[1]};
 
     std::string named;
+    bool defaults = false;  // a row shown took the defaults: the file holds no row for it
     for (int port = 1; port <= 2; ++port) {
         std::vector<IdbPaneRow>& rows = g_IdbPaneRows[port - 1];
         const std::vector<IdbPaneRow>& from = derived[port - 1];
@@ -192,6 +204,12 @@ int LoadProjectIdbImages(const BlockRows& blocks) {
             if (held != from.size() || held != loaded[port - 1].size()) {
                 lines.push_back(platform::Format("it holds %zu row%s where the blocks derive %zu", held,
                                                  held == 1 ? "" : "s", from.size()));
+                for (size_t r = 0; r < held && !GroupLayout(port); ++r)
+                    if (static_cast<unsigned char>(stored[r * kIdbRowSize + 10]) > 6)
+                        lines.push_back(platform::Format("row %zu of the file: ", r + 1) +
+                                        UnknownTypeText(stored.substr(r * kIdbRowSize, kIdbRowSize), "Word"));
+                const std::vector<int>& pairs = StoredRowsTaken(port);
+                defaults = defaults || std::find(pairs.begin(), pairs.end(), -1) != pairs.end();
             } else {
                 // Each derived row is held against the file's row it was paired with by its
                 // registers; by position only where no row of the file covers it.
@@ -207,6 +225,18 @@ int LoadProjectIdbImages(const BlockRows& blocks) {
                     if (paired != r && !exact(r) &&
                         (exact(paired) || fileRow(r).compare(1, 9, derivedBytes, 1, 9) != 0))
                         k = paired;
+                    // A row of registers no row of the file covers takes the defaults, not the
+                    // settings of another register's row that lies at its place.
+                    if (!GroupLayout(port) && r < pairs.size() && pairs[r] < 0 &&
+                        fileRow(r).compare(0, 10, derivedBytes, 0, 10) != 0) {
+                        used[r] = from[r];
+                        defaults = true;
+                        lines.push_back(platform::Format("row %zu: COM%d node %d %s covers no row of the file; it "
+                                                         "takes the defaults",
+                                                         r + 1, port, platform::Atoi(from[r][kIdbColNode]),
+                                                         platform::Trim(from[r][kIdbColStart]).c_str()));
+                        continue;
+                    }
                     const std::string bytes = fileRow(k);
                     const IdbPaneRow row = WithStoredSettings(from[r], bytes, port);
                     used[r] = row;
@@ -229,6 +259,13 @@ int LoadProjectIdbImages(const BlockRows& blocks) {
                     }
             continue;
         }
+        // The file's rows no derived row took stay at hand: a block given their registers
+        // again takes their settings back.
+        const size_t aside = SetIdbRowsAside(port, StoredRowsTaken(port));
+        if (aside > 0)
+            lines.push_back(platform::Format("its %zu row%s of registers no block derives now %s kept aside: a block "
+                                             "given those registers again in this session takes their settings",
+                                             aside, aside == 1 ? "" : "s", aside == 1 ? "is" : "are"));
         rows = used;
         replace();
         named += "\n\"" + path + "\" does not hold what the blocks derive:";
@@ -246,9 +283,10 @@ int LoadProjectIdbImages(const BlockRows& blocks) {
         const bool listed = (port == 1 ? g_bAttachRegCom1 : g_bAttachRegCom2) == 1 && plcSwitch[port - 1] == 1 &&
                             !(port == 2 && g_bCom2IsCAN == 1);
         const auto held = RegisterList(registers, port), derivedList = RegisterList(derivedRegisters, port);
-        // Judged where the file lists stations and the blocks derive some: a list no block
-        // derives (saved before the port had a block) is left as it is.
-        if (!listed || held.empty() || derivedList.empty() || held == derivedList) continue;
+        // Judged where the file lists stations and the blocks derive some, or the file holds
+        // no block at all (its rows lost): then none is shown and sent, as the next derivation
+        // has it. A list blocks not yet complete derive nothing for is left as it is.
+        if (!listed || held.empty() || (derivedList.empty() && !blocks.empty()) || held == derivedList) continue;
         tables += platform::Format("\nThe default communication registers of COM%d hold ", port) +
                   RegisterListText(registers, port) + " where the blocks derive " +
                   RegisterListText(derivedRegisters, port) + ".";
@@ -256,9 +294,8 @@ int LoadProjectIdbImages(const BlockRows& blocks) {
     }
     const CEthNodeTable derivedNodes = g_EthNodeTable;
     g_EthNodeTable = nodes;
-    if (g_bEthernetSetting == 1 && plcSwitch[1] == 1 && g_bCom2IsCAN != 1 &&
-        !nodes.g_arrNodeAddress.empty() && !derivedNodes.g_arrNodeAddress.empty() &&
-        NodeNumbers(nodes) != NodeNumbers(derivedNodes)) {
+    if (g_bEthernetSetting == 1 && plcSwitch[1] == 1 && g_bCom2IsCAN != 1 && !nodes.g_arrNodeAddress.empty() &&
+        (!derivedNodes.g_arrNodeAddress.empty() || blocks.empty()) && NodeNumbers(nodes) != NodeNumbers(derivedNodes)) {
         tables += "\nThe Ethernet node table lists the nodes " + NodeListText(nodes) + " where the blocks derive " +
                   NodeListText(derivedNodes) + ".";
         g_EthNodeTable = derivedNodes;
@@ -270,8 +307,11 @@ int LoadProjectIdbImages(const BlockRows& blocks) {
     std::string message;
     if (!named.empty())
         message = "The internal database of this project does not match its blocks." + named +
-                  "\nThe rows the blocks derive are shown and sent, with the settings the file holds "
-                  "for them; the next save writes them.";
+                  (defaults ? "\nThe rows the blocks derive are shown and sent, each with the settings of the "
+                              "file's row that covers its registers; a row that covers none takes the defaults. "
+                              "The next save writes them."
+                            : "\nThe rows the blocks derive are shown and sent, with the settings the file holds "
+                              "for them; the next save writes them.");
     if (!tables.empty())
         message += std::string(message.empty() ? "" : "\n\n") + "The project file's tables do not match its blocks." +
                    tables + "\nWhat the blocks derive is shown and sent, each station and node with the settings "
@@ -291,7 +331,7 @@ std::string IdbRowsWithoutLength() {
     std::string named;
     if (!SwitchOn(2) || !GroupLayout(2)) return named;
     for (const IdbPaneRow& row : g_IdbPaneRows[1])
-        if (!IsKnownPgnLength(row[kIdbColScaling]))
+        if (!IsKnownPgnLength(row[kIdbColScaling]) || !IsKnownPgnLength(row[kIdbColSkipCycles]))
             named += (named.empty() ? "" : ", ") + platform::Format("COM2 node %d, PGN %s", platform::Atoi(row[kIdbColNode]),
                                                                    platform::Trim(row[kIdbColStart]).c_str());
     return named;

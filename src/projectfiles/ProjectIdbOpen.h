@@ -19,6 +19,6 @@ int LoadProjectIdbImages(const BlockRows& rows);
 // without an internal database): what a download sends when nothing derives them anew.
 std::array<std::string, 2> IdbImagesOfRows();
 
-// The parameter groups of COM2 whose PGN Length is not known ("COM2 node 3, PGN P0:00/FEEC"),
+// The parameter groups of COM2 whose PGN Length or Priority is not known ("COM2 node 3, PGN P0:00/FEEC"),
 // joined by ", "; empty when every row can be sent.
 std::string IdbRowsWithoutLength();

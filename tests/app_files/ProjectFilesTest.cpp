@@ -1128,8 +1128,8 @@ TEST_F(Files, EveryByteOfTheInternalDatabasesIsShownAndSentOrNamed) {
     } projects[] = {
         {"QVX-S7", "Modbus RTU Master", "DF1 Full Duplex", 82,
          {{"11", "1", "H0001", "2", "N007:000"}, {"2", "3", "H0101", "2", "N007:020"}},
-         {{1, 0, 48, "row 1: node 48 where the blocks derive 1."},
-          {1, 1, 'I', "row 1: address I0001**** where the blocks derive H0001****."},
+         {{1, 0, 48, "row 1: COM1 node 1 H0001 covers no row of the file; it takes the defaults."},
+          {1, 1, 'I', "row 1: COM1 node 1 H0001 covers no row of the file; it takes the defaults."},
           {1, 11, 1, "row 1: words 1 where the blocks derive 11."}}},
         {"QVX-300", "Modbus RTU Master", "J1939 Node", 83,
          {{"2", "1", "H0001", "3", "P0:00/FECA"}, {"2", "2", "H0011", "5", "P0:00/FEEE"}},
@@ -1189,11 +1189,15 @@ TEST_F(Files, EveryByteOfTheInternalDatabasesIsShownAndSentOrNamed) {
                                 ".hex\" does not hold what the blocks derive:"),
                       std::string::npos) << said;
             EXPECT_NE(said.find(c.named), std::string::npos) << said;
-            EXPECT_EQ(IdbImagesOfRows(), (std::array<std::string, 2>{sound[0], sound[1]}));
-            EXPECT_EQ(g_IdbPaneRows[0][0][kIdbColFailValue], "1234");
+            // A row whose registers no row of the file covers takes the defaults, not the
+            // settings of the row at its place.
+            const bool defaults = said.find("takes the defaults") != std::string::npos;
+            const std::array<std::string, 2> shown = IdbImagesOfRows();
+            if (!defaults) EXPECT_EQ(shown, (std::array<std::string, 2>{sound[0], sound[1]}));
+            EXPECT_EQ(g_IdbPaneRows[0][0][kIdbColFailValue], defaults ? "65535" : "1234");
             // Saved, the file holds what was shown.
             ASSERT_TRUE(frame->UserCommand(ID_FILE_SAVE_PROJECT));
-            EXPECT_EQ(tree.Read(folder + "dmg_IDB" + std::to_string(c.port) + ".hex"), sound[c.port - 1]);
+            EXPECT_EQ(tree.Read(folder + "dmg_IDB" + std::to_string(c.port) + ".hex"), shown[size_t(c.port - 1)]);
         }
         for (int port : {1, 2}) {
             const std::string& good = sound[port - 1];
@@ -1224,7 +1228,8 @@ TEST_F(Files, EveryByteOfTheInternalDatabasesIsShownAndSentOrNamed) {
                           std::string::npos) << said;
                 // A file refused whole leaves its rows to the blocks alone; a row named keeps
                 // the settings the file holds.
-                if (said.find("the file is damaged") == std::string::npos)
+                if (said.find("the file is damaged") == std::string::npos &&
+                    said.find("takes the defaults") == std::string::npos)
                     EXPECT_EQ(sent, (std::array<std::string, 2>{sound[0], sound[1]})) << said;
             }
         }
@@ -1286,16 +1291,19 @@ TEST_F(Files, AnImageFileEmptiedSwappedGrownOrUnreadableIsNamedAndTheBlocksRowsA
         bytes[10] = 1;  // a bit's data type on a register: the pane shows a register's
         return bytes;
     }();
+    std::string unknownType = sound[0];
+    unknownType[kIdbRowSize + 10] = 9;  // row 2's data type: no type has 9; row 1 is sound
     struct Case {
         const char* name;
         const std::string* files[2];
         const char* named;
     } cases[] = {
+        {"an unknown data type", {&unknownType, &sound[1]}, "row 2: data type 9, which no row can hold; it is shown and sent as Word."},
         {"a row fewer", {&fewer, &sound[1]}, "dmg_IDB1.hex\" does not hold what the blocks derive:\nit holds 1 row where the blocks derive 2."},
         {"COM1 emptied", {&empty, &sound[1]}, "dmg_IDB1.hex\" does not hold what the blocks derive:\nit is empty (0 bytes)"},
         {"the two swapped", {&sound[1], &sound[0]}, "dmg_IDB2.hex\" does not hold what the blocks derive:\nit holds 2 rows where the blocks derive 1."},
         {"a row more", {&extra, &sound[1]}, "it holds 3 rows where the blocks derive 2."},
-        {"a node changed", {&nodeAndSkip, &sound[1]}, "row 1: node 48 where the blocks derive 1."},
+        {"a node changed", {&nodeAndSkip, &sound[1]}, "row 1: COM1 node 1 H0001 covers no row of the file; it takes the defaults."},
         {"a bit's data type", {&bitType, &sound[1]}, "row 1: data type 1 where the blocks derive "},
         {"COM1 unreadable", {nullptr, &sound[1]}, "Unable to Open intermediate file."},
         {"COM1 damaged", {&junk, &sound[1]}, "dmg_IDB1.hex\": the file is damaged"},
@@ -1318,7 +1326,8 @@ TEST_F(Files, AnImageFileEmptiedSwappedGrownOrUnreadableIsNamedAndTheBlocksRowsA
         EXPECT_EQ(sent[0].size(), 2 * kIdbRowSize + 1);
         // The settings the file holds for the row are kept where it still holds the row.
         const bool held =
-            c.files[0] == &nodeAndSkip || c.files[0] == &extra || c.files[0] == &fewer || c.files[0] == &bitType;
+            c.files[0] == &extra || c.files[0] == &fewer || c.files[0] == &bitType ||
+            c.files[0] == &unknownType;
         EXPECT_EQ(g_IdbPaneRows[0][0][kIdbColFailValue], held ? "2222" : "65535");
         EXPECT_EQ(g_IdbPaneRows[0][0][kIdbColSkipOnFail], held ? "Yes" : "No");
         // The next save writes what is shown, also with no block edited.

@@ -37,6 +37,7 @@
 #include "res/EditorResource.h"
 #include "res/FrameResource.h"
 #include "res/PortSettingsResource.h"
+#include "model/ProjectFileFormat.h"
 #include "res/SettingsResource.h"
 #include "res/TablesResource.h"
 #include "res/TransferResource.h"
@@ -275,6 +276,21 @@ void S7SameStarts(EntitySnapshot& f) {
     f.PaneChoice(0, IdbPane::kColSkipOnFail, 0);
     f.PaneChoice(0, IdbPane::kColDataType, 2);
     f.Save();
+}
+
+// The project closed, the `nth` (from 0) "H0005" of its file made `to` as a text editor
+// makes it, and opened again.
+void ReopenWithH0005Made(EntitySnapshot& f, int nth, const char* to) {
+    const std::string path = g_ProjectSettings.g_strProjPath;
+    f.Close();
+    std::string bytes;
+    ASSERT_TRUE(platform::ReadFileBytes(path, bytes));
+    size_t at = bytes.find("H0005");
+    for (int i = 0; i < nth && at != std::string::npos; ++i) at = bytes.find("H0005", at + 1);
+    ASSERT_NE(at, std::string::npos);
+    bytes.replace(at, 5, to);
+    ASSERT_TRUE(platform::WriteFileBytes(path, bytes));
+    f.Reopen(path);
 }
 
 // QVX-300, Modbus RTU Master / J1939 Node: a block to node 5 P0:00/FECA and a pasted copy of
@@ -560,6 +576,24 @@ const Row kRows[] = {
      {"node/1[01]$", "unit/feature1/", "file/", "text/"},
      {{"node/10", "0.0.0.0|502"}, {"node/11", "(absent)"}, {"node/15", "10.0.0.15|5015"}, {"node/20", "10.0.0.20|5020"}},
      false},
+    // Every block row lost from the file: the blocks derive no node, and the node table the
+    // unit gets is the one its dialog shows, none.
+    {"EveryBlockLostFromTheFileLeavesNoNode", EnetNodes({10, 15, 20}),
+     [](EntitySnapshot& f) {
+         const std::string path = g_ProjectSettings.g_strProjPath;
+         f.Close();
+         std::string bytes;
+         ASSERT_TRUE(platform::ReadFileBytes(path, bytes));
+         const size_t blocks = uint8_t(bytes[prjfile::kBlockCountOffset]);
+         bytes.erase(prjfile::kBlockRowsOffset, blocks * prjfile::kBlockRowSize);
+         bytes[prjfile::kBlockCountOffset] = 0;
+         ASSERT_TRUE(platform::WriteFileBytes(path, bytes));
+         f.Reopen(path);
+         EXPECT_TRUE(f.Said("The Ethernet node table lists the nodes 10, 15, 20 where the blocks derive none."));
+     },
+     {"block/", "node/", "unit/", "(unit/|stored/)?idb", "registers", "file/", "text/"},
+     {{"node/10", "(absent)"}, {"node/20", "(absent)"}},
+     false},
     {"NodeTableChangeSetsOneNode", Reopened(EnetNodesSetDirectly({1, 2, 3})),
      [](EntitySnapshot& f) { f.NodeTable({{1, "10.0.0.22"}}); },
      {"node/2$", "unit/feature1/2$", "file/modified"},
@@ -748,6 +782,26 @@ const Row kRows[] = {
      [](EntitySnapshot& f) { f.Add("2", 1, "H0001", 3, "N007:030"), f.Save(); },
      BlockCommand({"(unit/|stored/)?idb1/1/", "(unit/|stored/)?idb2/3/", "registers1/1$", "unit/feature4/1$", "registers2/3$", "unit/feature4/3$"}),
      {{"idb1/1/H0001", "Float|6|1|0|Yes|100|"}, {"idb1/2/H0005", "Word|2|1|0|No|222|"}}},
+    // Block 2's address made H0105 in the file: its row covers no row of the file and takes
+    // the defaults, as typed; not station 1's neighbour's Fail Value 222.
+    {"AnAddressChangedInTheFileTakesTheDefaultsNotItsPlacesValues", S7SameStarts,
+     [](EntitySnapshot& f) {
+         ReopenWithH0005Made(f, 1, "H0105");
+         EXPECT_TRUE(f.Said("row 2: COM1 node 2 H0105 covers no row of the file; it takes the defaults."));
+         EXPECT_FALSE(f.Said("with the settings the file holds for them"));
+     },
+     {"block/", "(unit/|stored/)?idb1/2/", "registers1/2$", "unit/feature4/2$", "file/", "text/"},
+     {{"idb1/2/H0105", "Word|2|1|0|No|65535|"}, {"idb1/1/H0005", "Float|2|1|0|Yes|100|"}},
+     false},
+    // Block 1's address damaged in the file: left out with its row; typed again, the row takes
+    // back what the file held for it.
+    {"ADamagedAddressTypedAgainGetsBackItsValues", S7SameStarts,
+     [](EntitySnapshot& f) {
+         ReopenWithH0005Made(f, 0, "Z0005");
+         EXPECT_TRUE(f.Said("kept aside"));
+         f.Retype(0, kColSourceAddr, "H0005"), f.Save();
+     },
+     {"file/", "text/"}, {{"idb1/1/H0005", "Float|2|1|0|Yes|100|"}}, false},
     {"RemovingEveryBlockLeavesNoStationOrNode", HandSetS7,
      [](EntitySnapshot& f) {
          for (int i = 0; i < 4; ++i) f.Remove(0);
