@@ -45,6 +45,42 @@ size_t PartWidth(const std::string& lowest) { return CPlcRegisterTables::IsMarke
 
 double PowerOf(int base, size_t width) { return std::pow(double(base), double(width)); }
 
+// How many bits a word of bit register r holds: the values its lowest part (after '/' when
+// that part is packed, else after ':') runs to, plus one. A row of bits then runs on into
+// the next word, never to a bit the register lacks. 0 for a word register or a part
+// without a numeric limit, or a file of bits: its parts are packed at their digits' width.
+int BitBase(int port, int r) {
+    const CPlcRegisterTables& t = g_PlcRegisterTables;
+    const StringArray& radix = port == 1 ? t.g_arrPlc1RegRadix : t.g_arrPlc2RegRadix;
+    const int code = static_cast<size_t>(r) < radix.size() ? platform::Atoi(radix[static_cast<size_t>(r)]) : 0;
+    return code == 2 ? 8 : code == 1 || code == 5 ? 16 : 10;
+}
+
+double BitsPerWord(int port, int r, bool slash) {
+    const CPlcRegisterTables& t = g_PlcRegisterTables;
+    const size_t i = static_cast<size_t>(r);
+    const StringArray& kinds = port == 1 ? t.g_arrPlc1RegKind : t.g_arrPlc2RegKind;
+    if (i >= kinds.size()) return 0;
+    const int kind = platform::Atoi(kinds[i]);
+    if (kind == 1 || kind == 3 || kind == 4) return 0;
+    const StringArray& maxima = slash ? (port == 1 ? t.g_arrPlc1RegSlashMax : t.g_arrPlc2RegSlashMax)
+                                      : (port == 1 ? t.g_arrPlc1RegColonMax : t.g_arrPlc2RegColonMax);
+    const std::string max = i < maxima.size() ? maxima[i] : std::string();
+    if (max.empty() || max.find_first_not_of("0123456789ABCDEFabcdef") != std::string::npos) return 0;
+    const double bits = double(std::stoll(max, nullptr, BitBase(port, r))) + 1;
+    return bits <= 32 ? bits : 0;  // more is a file of bits (B3/4095), not a word
+}
+
+// A bit number as the register writes it (octal for a register of radix 2) and back.
+double BitValue(const std::string& part, int port, int r) {
+    if (part.empty() || part.find_first_not_of("0123456789ABCDEFabcdef") != std::string::npos) return -1;
+    return double(std::stoll(part, nullptr, BitBase(port, r)));
+}
+std::string BitText(long long bit, int port, int r) {
+    const int base = BitBase(port, r);
+    return platform::Format(base == 8 ? "%llo" : base == 16 ? "%llX" : "%lld", bit);
+}
+
 // The number of a word address (no bit part) of register r, as the rows are packed by: its
 // number part, then its part after ':' (on COM2 also the part after '/'), each part after
 // the first at the width of its lowest text, as the unit's key holds it. "B3/40" is file
@@ -56,15 +92,17 @@ double AddressValue(const std::string& address, int port, int r, int mode) {
     const std::string number = port == 1 ? t.GetAddressNumberPartCom1(address, r) : t.GetAddressNumberPartCom2(address, r);
     const CNumConverter conv;
     const int base = mode == 1 ? 16 : 10;
-    auto append = [&](double value, const std::string& part, const std::string& lowest) {
+    auto append = [&](double value, const std::string& part, const std::string& lowest, double bits) {
         const size_t width = std::max(PartWidth(lowest), part.size() - std::min(part.size(), part.find_first_not_of('0')));
+        if (bits > 0 && BitValue(part, port, r) >= 0) return value * bits + BitValue(part, port, r);
         return value * PowerOf(base, width) + conv.TextToDouble(part, mode);
     };
     double value = conv.TextToDouble(number, mode);
     if (!colon.empty()) {
-        value = append(value, colon, (port == 1 ? t.g_arrPlc1RegColonMin : t.g_arrPlc2RegColonMin)[i]);
         const std::string slash = port == 2 ? t.GetAddressSlashPartCom2(address, r) : std::string();
-        if (!slash.empty()) value = append(value, slash, t.g_arrPlc2RegSlashMin[i]);
+        value = append(value, colon, (port == 1 ? t.g_arrPlc1RegColonMin : t.g_arrPlc2RegColonMin)[i],
+                       slash.empty() ? BitsPerWord(port, r, false) : 0);
+        if (!slash.empty()) value = append(value, slash, t.g_arrPlc2RegSlashMin[i], BitsPerWord(port, r, true));
     }
     return value;
 }
@@ -88,16 +126,17 @@ std::string PartedRowStart(long long number, const std::string& own, int port, i
     if (PartWidth(colonMin) == 0) return std::string();
     const int base = mode == 1 ? 16 : 10;
     const char* digits = mode == 1 ? "%llX" : "%lld";
-    auto cut = [&](size_t width) {
-        const long long unit = static_cast<long long>(PowerOf(base, width));
+    auto cut = [&](size_t width, double bits) {
+        const long long unit = static_cast<long long>(bits > 0 ? bits : PowerOf(base, width));
         const long long part = number % unit;
         number /= unit;
-        return platform::Format(digits, part);
+        return bits > 0 ? BitText(part, port, r) : platform::Format(digits, part);
     };
     std::string slash;
-    if (port == 2 && PartWidth(slashMin) > 0) slash = cut(PartWidth(slashMin));
+    const bool slashPacked = port == 2 && PartWidth(slashMin) > 0;
+    if (slashPacked) slash = cut(PartWidth(slashMin), BitsPerWord(port, r, true));
     else if (port == 1) slash = t.GetAddressSlashPartCom1(own, r);
-    const std::string colon = cut(PartWidth(colonMin));
+    const std::string colon = cut(PartWidth(colonMin), slashPacked ? 0 : BitsPerWord(port, r, false));
     const std::string prefix = (port == 1 ? t.g_arrPlc1RegPrefix : t.g_arrPlc2RegPrefix)[i];
     const std::string text = prefix + (port == 1 ? t.FormatAddressCom1(platform::Format(digits, number), colon, slash, r)
                                                  : t.FormatAddressCom2(platform::Format(digits, number), colon, slash, r));

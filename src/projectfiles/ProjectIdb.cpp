@@ -606,7 +606,9 @@ void UpdateIdbAfterSave(const BlockRows& rows, const IdbSaveState& state) {
         g_bIdbViewsFilled = 1;
         BuildIdbImage(rows);
         derived = true;
-    } else if (handEdited) {
+    } else if (handEdited || g_bIdbViewsFilled == 1) {
+        // The project's files hold what the panes show, whatever wrote the rows last: a
+        // pane's edit, or a download that derived them into the working pair.
         WriteIdbImages();
     }
     if (state.ctrlWordConfirmed && !derived) BuildIdbImage(rows);
