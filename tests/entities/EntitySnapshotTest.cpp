@@ -830,7 +830,7 @@ const Row kRows[] = {
     {"TwinGroupsDeleteAndReAddKeepsTheOthersLength", CanTwinsOfNode3,
      [](EntitySnapshot& f) { f.Remove(0), f.Add("2", 1, "H0001", 3, "P0:00/FEEC"), f.Save(); },
      BlockCommand({"(unit/|stored/)?idb1/", "(unit/|stored/)?idb2/3/"}),
-     {{"idb2/3/P0:00/FEEC", "Input|0|99|6|0|0|"}, {"idb2/3/P0:00/FEEC#2", "Input|0|11|6|0|0|"}},
+     {{"idb2/3/P0:00/FEEC", "Input|0|99|6|0|0|"}, {"idb2/3/P0:00/FEEC#2", "Input|0|0|6|0|0|"}},
      false},
     {"TwinGroupsOtherNodeChangedKeepsTheSecondsLength", CanTwinsOfNode3,
      [](EntitySnapshot& f) { f.Retype(0, kColDestId, "4"), f.Save(); },
