@@ -274,7 +274,9 @@ std::vector<IdbRow> DeriveIdbRows(const std::vector<IdbEntry>& entries, int port
 
         // Sort by station with the exchange sort the unit's tables have always had.
         auto station = [&](size_t member) { return stationOf[member]; };
-        for (size_t x = 0; x < group.size(); ++x)
+        // (A group already in order is left as the sort would leave it: it swaps nothing.)
+        const bool ordered = std::is_sorted(group.begin(), group.end(), [&](size_t a, size_t b) { return station(a) < station(b); });
+        for (size_t x = 0; !ordered && x < group.size(); ++x)
             for (size_t y = 0; y < x; ++y)
                 if (station(group[y]) > station(group[x])) std::swap(group[x], group[y]);
 
@@ -287,7 +289,7 @@ std::vector<IdbRow> DeriveIdbRows(const std::vector<IdbEntry>& entries, int port
             while (runEnd < group.size() && station(group[runEnd]) == station(group[runStart])) ++runEnd;
 
             bool halving = HalvesAddresses(port);
-            for (size_t m = runStart; m < runEnd; ++m)
+            for (size_t m = runStart; halving && m < runEnd; ++m)
                 if (IsTimerCounterRegister(entries[group[m]].address, port)) halving = false;
 
             struct Item {
@@ -318,48 +320,45 @@ std::vector<IdbRow> DeriveIdbRows(const std::vector<IdbEntry>& entries, int port
             const std::string templ = items.front().address;
             const std::string stationText = entries[group[runStart]].station;
 
-            std::vector<Item> pending = items;
-            long long s = static_cast<long long>(std::trunc(pending.front().value));
+            // The entries still to place, by their place in `items` (their texts are not copied
+            // for every row of a long run).
+            std::vector<const Item*> pending, left;
+            for (const Item& it : items) pending.push_back(&it);
+            long long s = static_cast<long long>(std::trunc(pending.front()->value));
             while (!pending.empty()) {
                 bool full = false;
-                std::vector<Item> placed, left;
+                long long end = s;
+                left.clear();
                 bool stop = false;
-                for (const Item& it : pending) {
-                    if (stop || it.value > static_cast<double>(s + L - 1)) {
+                for (const Item* it : pending) {
+                    if (stop || it->value > static_cast<double>(s + L - 1)) {
                         stop = true;
                         left.push_back(it);
-                    } else if (it.value + it.words > static_cast<double>(s + L)) {
+                    } else if (it->value + it->words > static_cast<double>(s + L)) {
                         full = true;
                         left.push_back(it);
                     } else {
-                        placed.push_back(it);
+                        end = std::max(end, static_cast<long long>(std::trunc(it->value)) + it->words);
                     }
                 }
-                long long end = s;
-                for (const Item& it : placed)
-                    end = std::max(end, static_cast<long long>(std::trunc(it.value)) + it.words);
                 const long long shown = halving ? s * 2 : s;
                 // A row that starts where the lowest entry starts is named by that entry's
                 // own address: rewriting it could only lose its form (a bit part, a
                 // register sharing its prefix with another).
                 const bool atTemplate = !halving && static_cast<double>(s) == items.front().value;
-                std::string start = PartedRowStart(shown, templ, port, r, code);
-                if (!start.empty()) {
-                    for (const Item& it : items)
-                        if (!halving && static_cast<double>(s) == it.value) {
-                            start = PartedRowStart(shown, it.address, port, r, code);
-                            break;
-                        }
-                } else {
+                const Item* own = nullptr;
+                for (size_t k = 0; !halving && !own && k < items.size(); ++k)
+                    if (static_cast<double>(s) == items[k].value) own = &items[k];
+                std::string start = PartedRowStart(shown, own ? own->address : templ, port, r, code);
+                if (start.empty())
                     start = atTemplate ? templ
                                        : FormatRowStartAddress(static_cast<int>(shown), templ, prefixLength, hexadecimal);
-                }
                 rows.push_back({stationText, start, full ? L : static_cast<int>(end - s)});
-                pending = left;
+                pending.swap(left);
                 if (pending.empty()) break;
                 s += L;
-                const long long next = static_cast<long long>(std::trunc(pending.front().value));
-                if (pending.front().value > static_cast<double>(s)) s = next;
+                const long long next = static_cast<long long>(std::trunc(pending.front()->value));
+                if (pending.front()->value > static_cast<double>(s)) s = next;
             }
             runStart = runEnd;
         }
