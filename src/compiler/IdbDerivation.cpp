@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -45,10 +46,7 @@ size_t PartWidth(const std::string& lowest) { return CPlcRegisterTables::IsMarke
 
 double PowerOf(int base, size_t width) { return std::pow(double(base), double(width)); }
 
-// How many bits a word of bit register r holds: the values its lowest part (after '/' when
-// that part is packed, else after ':') runs to, plus one. A row of bits then runs on into
-// the next word, never to a bit the register lacks. 0 for a word register or a part
-// without a numeric limit, or a file of bits: its parts are packed at their digits' width.
+// The base a bit register writes its bit numbers in (octal for a register of radix 2).
 int BitBase(int port, int r) {
     const CPlcRegisterTables& t = g_PlcRegisterTables;
     const StringArray& radix = port == 1 ? t.g_arrPlc1RegRadix : t.g_arrPlc2RegRadix;
@@ -56,6 +54,23 @@ int BitBase(int port, int r) {
     return code == 2 ? 8 : code == 1 || code == 5 ? 16 : 10;
 }
 
+// A bit number as the register writes it, and back; -1 for a text that is no number of
+// that base.
+double BitValue(const std::string& part, int port, int r) {
+    if (part.empty() || part.size() > 9) return -1;
+    char* end = nullptr;
+    const long long value = std::strtoll(part.c_str(), &end, BitBase(port, r));
+    return end == part.c_str() + part.size() && value >= 0 ? double(value) : -1;
+}
+std::string BitText(long long bit, int port, int r) {
+    const int base = BitBase(port, r);
+    return platform::Format(base == 8 ? "%llo" : base == 16 ? "%llX" : "%lld", bit);
+}
+
+// How many bits a word of bit register r holds: the values its lowest part (after '/' when
+// that part is packed, else after ':') runs to, plus one. A row of bits then runs on into
+// the next word, never to a bit the register lacks. 0 for a word register, a part without
+// a numeric limit, or a file of bits: their parts are packed at their digits' width.
 double BitsPerWord(int port, int r, bool slash) {
     const CPlcRegisterTables& t = g_PlcRegisterTables;
     const size_t i = static_cast<size_t>(r);
@@ -65,20 +80,8 @@ double BitsPerWord(int port, int r, bool slash) {
     if (kind == 1 || kind == 3 || kind == 4) return 0;
     const StringArray& maxima = slash ? (port == 1 ? t.g_arrPlc1RegSlashMax : t.g_arrPlc2RegSlashMax)
                                       : (port == 1 ? t.g_arrPlc1RegColonMax : t.g_arrPlc2RegColonMax);
-    const std::string max = i < maxima.size() ? maxima[i] : std::string();
-    if (max.empty() || max.find_first_not_of("0123456789ABCDEFabcdef") != std::string::npos) return 0;
-    const double bits = double(std::stoll(max, nullptr, BitBase(port, r))) + 1;
-    return bits <= 32 ? bits : 0;  // more is a file of bits (B3/4095), not a word
-}
-
-// A bit number as the register writes it (octal for a register of radix 2) and back.
-double BitValue(const std::string& part, int port, int r) {
-    if (part.empty() || part.find_first_not_of("0123456789ABCDEFabcdef") != std::string::npos) return -1;
-    return double(std::stoll(part, nullptr, BitBase(port, r)));
-}
-std::string BitText(long long bit, int port, int r) {
-    const int base = BitBase(port, r);
-    return platform::Format(base == 8 ? "%llo" : base == 16 ? "%llX" : "%lld", bit);
+    const double bits = BitValue(i < maxima.size() ? maxima[i] : std::string(), port, r) + 1;
+    return bits > 0 && bits <= 32 ? bits : 0;  // more is a file of bits (B3/4095), not a word
 }
 
 // The number of a word address (no bit part) of register r, as the rows are packed by: its
