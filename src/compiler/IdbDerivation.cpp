@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -45,6 +46,44 @@ size_t PartWidth(const std::string& lowest) { return CPlcRegisterTables::IsMarke
 
 double PowerOf(int base, size_t width) { return std::pow(double(base), double(width)); }
 
+// The base a bit register writes its bit numbers in (octal for a register of radix 2).
+int BitBase(int port, int r) {
+    const CPlcRegisterTables& t = g_PlcRegisterTables;
+    const StringArray& radix = port == 1 ? t.g_arrPlc1RegRadix : t.g_arrPlc2RegRadix;
+    const int code = static_cast<size_t>(r) < radix.size() ? platform::Atoi(radix[static_cast<size_t>(r)]) : 0;
+    return code == 2 ? 8 : code == 1 || code == 5 ? 16 : 10;
+}
+
+// A bit number as the register writes it, and back; -1 for a text that is no number of
+// that base.
+double BitValue(const std::string& part, int port, int r) {
+    if (part.empty() || part.size() > 9) return -1;
+    char* end = nullptr;
+    const long long value = std::strtoll(part.c_str(), &end, BitBase(port, r));
+    return end == part.c_str() + part.size() && value >= 0 ? double(value) : -1;
+}
+std::string BitText(long long bit, int port, int r) {
+    const int base = BitBase(port, r);
+    return platform::Format(base == 8 ? "%llo" : base == 16 ? "%llX" : "%lld", bit);
+}
+
+// How many bits a word of bit register r holds: the values its lowest part (after '/' when
+// that part is packed, else after ':') runs to, plus one. A row of bits then runs on into
+// the next word, never to a bit the register lacks. 0 for a word register, a part without
+// a numeric limit, or a file of bits: their parts are packed at their digits' width.
+double BitsPerWord(int port, int r, bool slash) {
+    const CPlcRegisterTables& t = g_PlcRegisterTables;
+    const size_t i = static_cast<size_t>(r);
+    const StringArray& kinds = port == 1 ? t.g_arrPlc1RegKind : t.g_arrPlc2RegKind;
+    if (i >= kinds.size()) return 0;
+    const int kind = platform::Atoi(kinds[i]);
+    if (kind == 1 || kind == 3 || kind == 4) return 0;
+    const StringArray& maxima = slash ? (port == 1 ? t.g_arrPlc1RegSlashMax : t.g_arrPlc2RegSlashMax)
+                                      : (port == 1 ? t.g_arrPlc1RegColonMax : t.g_arrPlc2RegColonMax);
+    const double bits = BitValue(i < maxima.size() ? maxima[i] : std::string(), port, r) + 1;
+    return bits > 0 && bits <= 32 ? bits : 0;  // more is a file of bits (B3/4095), not a word
+}
+
 // The number of a word address (no bit part) of register r, as the rows are packed by: its
 // number part, then its part after ':' (on COM2 also the part after '/'), each part after
 // the first at the width of its lowest text, as the unit's key holds it. "B3/40" is file
@@ -56,15 +95,17 @@ double AddressValue(const std::string& address, int port, int r, int mode) {
     const std::string number = port == 1 ? t.GetAddressNumberPartCom1(address, r) : t.GetAddressNumberPartCom2(address, r);
     const CNumConverter conv;
     const int base = mode == 1 ? 16 : 10;
-    auto append = [&](double value, const std::string& part, const std::string& lowest) {
+    auto append = [&](double value, const std::string& part, const std::string& lowest, double bits) {
         const size_t width = std::max(PartWidth(lowest), part.size() - std::min(part.size(), part.find_first_not_of('0')));
+        if (bits > 0 && BitValue(part, port, r) >= 0) return value * bits + BitValue(part, port, r);
         return value * PowerOf(base, width) + conv.TextToDouble(part, mode);
     };
     double value = conv.TextToDouble(number, mode);
     if (!colon.empty()) {
-        value = append(value, colon, (port == 1 ? t.g_arrPlc1RegColonMin : t.g_arrPlc2RegColonMin)[i]);
         const std::string slash = port == 2 ? t.GetAddressSlashPartCom2(address, r) : std::string();
-        if (!slash.empty()) value = append(value, slash, t.g_arrPlc2RegSlashMin[i]);
+        value = append(value, colon, (port == 1 ? t.g_arrPlc1RegColonMin : t.g_arrPlc2RegColonMin)[i],
+                       slash.empty() ? BitsPerWord(port, r, false) : 0);
+        if (!slash.empty()) value = append(value, slash, t.g_arrPlc2RegSlashMin[i], BitsPerWord(port, r, true));
     }
     return value;
 }
@@ -88,16 +129,17 @@ std::string PartedRowStart(long long number, const std::string& own, int port, i
     if (PartWidth(colonMin) == 0) return std::string();
     const int base = mode == 1 ? 16 : 10;
     const char* digits = mode == 1 ? "%llX" : "%lld";
-    auto cut = [&](size_t width) {
-        const long long unit = static_cast<long long>(PowerOf(base, width));
+    auto cut = [&](size_t width, double bits) {
+        const long long unit = static_cast<long long>(bits > 0 ? bits : PowerOf(base, width));
         const long long part = number % unit;
         number /= unit;
-        return platform::Format(digits, part);
+        return bits > 0 ? BitText(part, port, r) : platform::Format(digits, part);
     };
     std::string slash;
-    if (port == 2 && PartWidth(slashMin) > 0) slash = cut(PartWidth(slashMin));
+    const bool slashPacked = port == 2 && PartWidth(slashMin) > 0;
+    if (slashPacked) slash = cut(PartWidth(slashMin), BitsPerWord(port, r, true));
     else if (port == 1) slash = t.GetAddressSlashPartCom1(own, r);
-    const std::string colon = cut(PartWidth(colonMin));
+    const std::string colon = cut(PartWidth(colonMin), slashPacked ? 0 : BitsPerWord(port, r, false));
     const std::string prefix = (port == 1 ? t.g_arrPlc1RegPrefix : t.g_arrPlc2RegPrefix)[i];
     const std::string text = prefix + (port == 1 ? t.FormatAddressCom1(platform::Format(digits, number), colon, slash, r)
                                                  : t.FormatAddressCom2(platform::Format(digits, number), colon, slash, r));
@@ -235,7 +277,9 @@ std::vector<IdbRow> DeriveIdbRows(const std::vector<IdbEntry>& entries, int port
 
         // Sort by station with the exchange sort the unit's tables have always had.
         auto station = [&](size_t member) { return stationOf[member]; };
-        for (size_t x = 0; x < group.size(); ++x)
+        // (A group already in order is left as the sort would leave it: it swaps nothing.)
+        const bool ordered = std::is_sorted(group.begin(), group.end(), [&](size_t a, size_t b) { return station(a) < station(b); });
+        for (size_t x = 0; !ordered && x < group.size(); ++x)
             for (size_t y = 0; y < x; ++y)
                 if (station(group[y]) > station(group[x])) std::swap(group[x], group[y]);
 
@@ -248,7 +292,7 @@ std::vector<IdbRow> DeriveIdbRows(const std::vector<IdbEntry>& entries, int port
             while (runEnd < group.size() && station(group[runEnd]) == station(group[runStart])) ++runEnd;
 
             bool halving = HalvesAddresses(port);
-            for (size_t m = runStart; m < runEnd; ++m)
+            for (size_t m = runStart; halving && m < runEnd; ++m)
                 if (IsTimerCounterRegister(entries[group[m]].address, port)) halving = false;
 
             struct Item {
@@ -279,48 +323,45 @@ std::vector<IdbRow> DeriveIdbRows(const std::vector<IdbEntry>& entries, int port
             const std::string templ = items.front().address;
             const std::string stationText = entries[group[runStart]].station;
 
-            std::vector<Item> pending = items;
-            long long s = static_cast<long long>(std::trunc(pending.front().value));
+            // The entries still to place, by their place in `items` (their texts are not copied
+            // for every row of a long run).
+            std::vector<const Item*> pending, left;
+            for (const Item& it : items) pending.push_back(&it);
+            long long s = static_cast<long long>(std::trunc(pending.front()->value));
             while (!pending.empty()) {
                 bool full = false;
-                std::vector<Item> placed, left;
+                long long end = s;
+                left.clear();
                 bool stop = false;
-                for (const Item& it : pending) {
-                    if (stop || it.value > static_cast<double>(s + L - 1)) {
+                for (const Item* it : pending) {
+                    if (stop || it->value > static_cast<double>(s + L - 1)) {
                         stop = true;
                         left.push_back(it);
-                    } else if (it.value + it.words > static_cast<double>(s + L)) {
+                    } else if (it->value + it->words > static_cast<double>(s + L)) {
                         full = true;
                         left.push_back(it);
                     } else {
-                        placed.push_back(it);
+                        end = std::max(end, static_cast<long long>(std::trunc(it->value)) + it->words);
                     }
                 }
-                long long end = s;
-                for (const Item& it : placed)
-                    end = std::max(end, static_cast<long long>(std::trunc(it.value)) + it.words);
                 const long long shown = halving ? s * 2 : s;
                 // A row that starts where the lowest entry starts is named by that entry's
                 // own address: rewriting it could only lose its form (a bit part, a
                 // register sharing its prefix with another).
                 const bool atTemplate = !halving && static_cast<double>(s) == items.front().value;
-                std::string start = PartedRowStart(shown, templ, port, r, code);
-                if (!start.empty()) {
-                    for (const Item& it : items)
-                        if (!halving && static_cast<double>(s) == it.value) {
-                            start = PartedRowStart(shown, it.address, port, r, code);
-                            break;
-                        }
-                } else {
+                const Item* own = nullptr;
+                for (size_t k = 0; !halving && !own && k < items.size(); ++k)
+                    if (static_cast<double>(s) == items[k].value) own = &items[k];
+                std::string start = PartedRowStart(shown, own ? own->address : templ, port, r, code);
+                if (start.empty())
                     start = atTemplate ? templ
                                        : FormatRowStartAddress(static_cast<int>(shown), templ, prefixLength, hexadecimal);
-                }
                 rows.push_back({stationText, start, full ? L : static_cast<int>(end - s)});
-                pending = left;
+                pending.swap(left);
                 if (pending.empty()) break;
                 s += L;
-                const long long next = static_cast<long long>(std::trunc(pending.front().value));
-                if (pending.front().value > static_cast<double>(s)) s = next;
+                const long long next = static_cast<long long>(std::trunc(pending.front()->value));
+                if (pending.front()->value > static_cast<double>(s)) s = next;
             }
             runStart = runEnd;
         }

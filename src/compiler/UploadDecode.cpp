@@ -441,7 +441,10 @@ int CUploadDecoder::DecodeFeatures(const std::string& image, size_t& pos) {
             break;
         }
         case 3: {
-            g_bRecipesCom1 = g_bRecipesCom2 = 1;
+            // The unit's recipes are the project's; the ports they may be on are those
+            // whose PLC files keep them.
+            g_bRecipesCom1 = PortKeepsRecipes(1) ? 1 : 0;
+            g_bRecipesCom2 = PortKeepsRecipes(2) ? 1 : 0;
             g_nRecipeState = 0;
             CRecipeTables& rec = g_RecipeTables;
             rec.g_nRecipeCode = h[0];

@@ -31,6 +31,11 @@ void LoadItems(const std::string& file, const char* section, int count, StringAr
 
 }  // namespace
 
+bool PortKeepsRecipes(int port) {
+    const CPlcRegisterTables& t = g_PlcRegisterTables;
+    return ReadInt(port == 1 ? t.g_strPlc1Inf : t.g_strPlc2Inf, "Extended Setup", "Recipes") == 1;
+}
+
 void LoadExtendedSetupKeys() {
     const std::string& com1 = g_PlcRegisterTables.g_strPlc1Inf;
     const std::string& com2 = g_PlcRegisterTables.g_strPlc2Inf;

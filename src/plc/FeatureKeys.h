@@ -6,3 +6,6 @@
 
 void LoadExtendedSetupKeys();
 void LoadGeneralEntityDefs();
+// Whether the PLC definition file of the port (1 COM1, 2 COM2) keeps recipes: the ports a
+// recipe may be on, whatever filled the project (a file, an upload).
+bool PortKeepsRecipes(int port);

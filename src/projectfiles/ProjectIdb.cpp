@@ -123,6 +123,11 @@ std::vector<int> StoredRowsOfEntries(const std::vector<IdbEntry>& entries) {
                 break;
             }
     }
+    // A row of a known block no longer there (deleted) is no one else's: a new block of its
+    // node and group starts as Insert starts one.
+    if (std::any_of(entries.begin(), entries.end(), [](const IdbEntry& e) { return e.block != 0; }))
+        for (size_t i = 0; i < stored.size() && i < claimed.size(); ++i)
+            if (stored[i].block != 0) claimed[i] = true;
     for (size_t e = 0; e < entries.size(); ++e) {
         if (own[e]) continue;
         out[e] = StoredRowByKey(2, entries[e].station, entries[e].address, 0, 0, &claimed);
@@ -700,7 +705,9 @@ void UpdateIdbAfterSave(const BlockRows& rows, const IdbSaveState& state) {
         g_bIdbViewsFilled = 1;
         BuildIdbImage(rows);
         derived = true;
-    } else if (handEdited) {
+    } else if (handEdited || g_bIdbViewsFilled == 1) {
+        // The project's files hold what the panes show, whatever wrote the rows last: a
+        // pane's edit, or a download that derived them into the working pair.
         WriteIdbImages();
     }
     if (state.ctrlWordConfirmed && !derived) BuildIdbImage(rows);

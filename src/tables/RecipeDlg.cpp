@@ -205,6 +205,10 @@ bool CRecipeDlg::CheckRows() {
     // cell given its text some other way, is caught here before anything is stored.
     for (int i = 0; i < n; ++i) {
         const int port = static_cast<int>(GridPortOf(list.GetItemText(i, kColSide)));
+        // A row on a port whose PLC file keeps no recipes (one a unit gave) is never kept.
+        if ((port == 1 ? g_bRecipesCom1 : g_bRecipesCom2) != 1)
+            return refuse(i, platform::Format("Com%d keeps no recipes: choose another side for row %d, or delete it.", port, i + 1),
+                          "Error");
         const std::string address = list.GetItemText(i, kColAddress);
         const RecipeCheck check = CheckRecipeRow(port, list.GetItemText(i, kColField1),
                                                  list.GetItemText(i, kColField2), address,

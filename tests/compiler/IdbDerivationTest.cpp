@@ -203,6 +203,13 @@ TEST(IdbEveryRegisterForm, ACellOfAnotherWidthDerivesTheRowsOfTheEditorsText) {
         EXPECT_EQ(Texts(DeriveIdbRows(Entries({{"B3/0", "1", "1"}, {"B3/40", "1", "1"}, {"B3/4095", "1", "1"}, {"B4/0", "1", "1"}}),
                                       port, 32)),
                   (std::vector<std::string>{"1 B03/0000 1", "1 B03/0040 1", "1 B03/4095 1", "1 B04/0000 1"}));
+        // Bits past the row limit run on into the next words (16 bits each), never to a bit
+        // the register lacks.
+        for (const auto& [block, rows] : std::map<std::string, std::vector<std::string>>{
+                 {"O000/00", {"2 O000/00 32", "2 O002/00 32"}},
+                 {"I000/10", {"2 I000/10 32", "2 I002/10 32"}},
+                 {"NB07:000/00", {"2 NB07:000/00 32", "2 NB07:002/00 32", "2 NB07:004/00 6"}}})
+            if (port == 2 || block[0] != 'N') EXPECT_EQ(Texts(DeriveIdbRows(Entries({{block, "2", block[0] == 'N' ? "70" : "64"}}), port, 32)), rows) << block;
     }
     t.ResetProject();
 }

@@ -29,6 +29,7 @@
 #include "model/IpAddress.h"
 #include "model/RunTimeState.h"
 #include "platform/Paths.h"
+#include "platform/SerialDevice.h"
 #include "platform/Profile.h"
 #include "platform/Text.h"
 #include "compiler/IdbImage.h"
@@ -44,7 +45,11 @@
 #include "tables/DBViewClass1.h"
 #include "tables/DBViewClass2.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <cstdio>
 
@@ -73,13 +78,14 @@ struct Row {
 // What every save changes besides what it saves.
 const std::vector<std::string> kSaveStamps = {"text/modified", "file/modified"};
 
-class EntitySnapshot : public testsupport::ScreenSteps, public ::testing::TestWithParam<Row> {
+// The main window with a simulated unit on its port: what both tables run their commands in.
+class UnitScreens : public testsupport::ScreenSteps {
 public:
     using ScreenSteps::Run;
     unitsim::UnitSimulator unit;
     platform::TestClock clock{kSpeedup, 1.0};  // the pauses short, the read limits real
 
-    void SetUp() override {
+    void StartUp() {
         std::string error;
         ASSERT_TRUE(unit.Start(&error)) << error;
         platform::WritePrivateProfileString("Com", "Port", "7", deffiles::DataInf("QVX-S7"));
@@ -96,7 +102,7 @@ public:
         frame->SetClientArea(1200, 800);
         frame->GoToProductLevel();
     }
-    void TearDown() override {
+    void ShutDown() {
         frame.reset();
         g_TransferPort.SetClock(nullptr);
         g_DownloadPort.SetClock(nullptr);
@@ -128,6 +134,13 @@ public:
 
 
     testsupport::ProjectSnapshot Snapshot() const { return testsupport::TakeProjectSnapshot(frame->GetWindowText()); }
+};
+
+class EntitySnapshot : public UnitScreens, public ::testing::TestWithParam<Row> {
+public:
+    using UnitScreens::Run;
+    void SetUp() override { StartUp(); }
+    void TearDown() override { ShutDown(); }
 
     // An internal-database editor left open as a person leaves one: a value typed into the
     // second row of a pane (a parameter group's PGN Length, else a Fail Value of COM1, else
@@ -356,7 +369,7 @@ void MoveStation3AndSave(EntitySnapshot& f, const std::string& saveAs) {
 }
 
 // QVX-300: two blocks to node 3's P0:00/FEEC, PGN Lengths 11 and 99 typed; saved.
-void CanTwinsOfNode3(EntitySnapshot& f) {
+void CanTwinsOfNode3(testsupport::ScreenSteps& f) {
     f.NewProject("QVX-300", "Modbus RTU Master", "J1939 Node");
     f.Add("2", 1, "H0001", 3, "P0:00/FEEC");
     f.Add("2", 1, "H0011", 3, "P0:00/FEEC");
@@ -884,7 +897,7 @@ const Row kRows[] = {
     {"TwinGroupsDeleteAndReAddKeepsTheOthersLength", CanTwinsOfNode3,
      [](EntitySnapshot& f) { f.Remove(0), f.Add("2", 1, "H0001", 3, "P0:00/FEEC"), f.Save(); },
      BlockCommand({"(unit/|stored/)?idb1/", "(unit/|stored/)?idb2/3/"}),
-     {{"idb2/3/P0:00/FEEC", "Input|0|99|6|0|0|"}, {"idb2/3/P0:00/FEEC#2", "Input|0|11|6|0|0|"}},
+     {{"idb2/3/P0:00/FEEC", "Input|0|99|6|0|0|"}, {"idb2/3/P0:00/FEEC#2", "Input|0|0|6|0|0|"}},
      false},
     {"TwinGroupsOtherNodeChangedKeepsTheSecondsLength", CanTwinsOfNode3,
      [](EntitySnapshot& f) { f.Retype(0, kColDestId, "4"), f.Save(); },
@@ -1136,5 +1149,383 @@ TEST_P(EntitySnapshot, AnEditorLeftOpenWritesOnlyItsOwnRow) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, EntitySnapshot, ::testing::ValuesIn(kRows),
                          [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
+
+// --- pairs of commands: every ordered pair of command kinds, from a project saved as it is
+// and from one a dialog's OK changed, then File > Save, a fresh open and a Download. What
+// each command changed must still be there after the other (unless that one threw it away),
+// the saved files must give back what the screens showed before the save, the unit must get
+// it, and no derived row may name a register its address lacks. Each pair runs on one of
+// the product families offering both commands.
+class CommandPairs;
+using PairStep = std::function<void(CommandPairs&)>;
+
+struct Family {
+    const char* name;
+    const char* product;
+    int productCode;
+    std::vector<uint8_t> drivers;
+    PairStep make;             // the project, saved
+    PairStep block;            // its block command
+    PairStep change;           // the dialog whose OK makes the changed state
+    bool recipes, table;       // whether it has recipes, a table dialog of its own
+    std::vector<std::pair<std::string, std::string>> renamedByBlock;  // keys the block command moves
+    bool controlWord = true;   // a slave port has neither control word nor error bits: the commands say so
+};
+
+enum Kind {
+    kBlock, kInfo, kInfoSame, kErrorBit, kErrorBitSame, kControlWord, kControlWordSame, kPort, kPortSame,
+    kAdvance, kAdvanceSame, kRecipes, kRecipesSame, kTable, kTableSame, kPaneEdit, kSave, kSaveAs,
+    kCloseYes, kCloseNo, kOpen, kDownload, kUpload, kKinds
+};
+const char* const kKindNames[kKinds] = {"Block", "InfoOK", "InfoSameOK", "ErrorBitOK", "ErrorBitSameOK",
+    "ControlWordOK", "ControlWordSameOK", "Plc1OK", "Plc1SameOK", "AdvanceOK", "AdvanceSameOK", "RecipesOK",
+    "RecipesSameOK", "TableOK", "TableSameOK", "PaneEdit", "Save", "SaveAs", "CloseYes", "CloseNo", "Open",
+    "Download", "UploadProject"};
+bool Unchanging(int k) { return k == kInfoSame || k == kErrorBitSame || k == kControlWordSame || k == kPortSame ||
+                                k == kAdvanceSame || k == kRecipesSame || k == kTableSame; }
+
+struct PairBatch {
+    size_t family;
+    int state;  // 0 saved and unchanged, 1 changed by a dialog's OK
+    std::vector<std::pair<int, int>> pairs;
+};
+
+// The unit's terminal taken as the port's line with no time per byte: a thousand downloads.
+class UnpacedLine : public platform::SerialLine {
+public:
+    explicit UnpacedLine(const std::string& path) : m_fd(::open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC)) {
+        termios tio{};
+        if (m_fd >= 0 && ::tcgetattr(m_fd, &tio) == 0) {
+            ::cfmakeraw(&tio);
+            ::tcsetattr(m_fd, TCSANOW, &tio);
+        }
+    }
+    ~UnpacedLine() override {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    void Write(const uint8_t* bytes, size_t count) override {
+        while (count > 0 && m_fd >= 0) {
+            const ssize_t n = ::write(m_fd, bytes, count);
+            if (n <= 0) return;
+            bytes += n;
+            count -= size_t(n);
+        }
+    }
+    int ReadByte(uint8_t& byte, int timeoutMs) override {
+        pollfd p{m_fd, POLLIN, 0};
+        return ::poll(&p, 1, timeoutMs) == 1 && ::read(m_fd, &byte, 1) == 1 ? 1 : 0;
+    }
+    void PurgeReceived() override { ::tcflush(m_fd, TCIFLUSH); }
+
+private:
+    int m_fd;
+};
+
+class CommandPairs : public UnitScreens, public ::testing::TestWithParam<PairBatch> {
+public:
+    using UnitScreens::Run;
+    platform::TestClock fast{2000.0, 1.0};  // the tool's pauses shorter still
+    std::unique_ptr<UnpacedLine> line;
+    void SetUp() override {
+        StartUp();
+        g_TransferPort.SetClock(&fast);
+        g_DownloadPort.SetClock(&fast);
+        line = std::make_unique<UnpacedLine>(unit.SlavePath());
+        platform::RegisterSerialLine(unit.SlavePath(), line.get());
+    }
+    void TearDown() override {
+        platform::RegisterSerialLine(unit.SlavePath(), nullptr);
+        ShutDown();
+    }
+    std::string path;                                         // the family's project
+    std::vector<std::pair<std::string, std::string>> files;  // its files (and PLC files) as made
+    std::vector<uint8_t> storedSetup, storedStream;          // the unit holding it
+    int names = 0;
+    std::string NewName() { return "pair" + std::to_string(++names) + ".prj"; }
+
+    // The project closed, the answer given when the close asks; the file to open again.
+    std::string CloseAnswering(int answer) {
+        std::string file = g_bUntitled == 1 ? std::string() : g_ProjectSettings.g_strProjPath;
+        if (g_bProjectModified == 1) {
+            ui.AnswerMessageBox(answer, "Do you want to save project?");
+            if (answer == ui::IDYES && (g_bUntitled == 1 || g_bProjectSaved != 1)) ui.AnswerFileDialog(file = Path(NewName()));
+        }
+        EXPECT_TRUE(Run(ID_FILE_CLOSE_PROJECT));
+        EXPECT_EQ(g_pNewBlockExView, nullptr);
+        return file.empty() ? path : file;
+    }
+    void Restore() {
+        if (g_pNewBlockExView) CloseAnswering(ui::IDNO);
+        for (const auto& [file, bytes] : files) ASSERT_TRUE(platform::WriteFileBytes(file, bytes));
+        unit.SetStoredProject(storedSetup, storedStream);
+        Reopen(path);
+    }
+    // A dialog run by its command, `step` in it.
+    void Dialog(int command, int dialog, std::function<void(ui::Dialog&)> step) {
+        ui.ExpectModal(dialog, std::move(step));
+        ASSERT_TRUE(Run(command));
+    }
+    void ControlWordDialog(int command, bool change) {
+        Dialog(command, IDD_CONTROL_WORD_EX, [change](ui::Dialog& d) {
+            if (change) d.UserClickButton(IDC_CW_ENABLE1);
+            d.UserClickButton(IDC_CW_OK);
+        });
+    }
+    void PortDialog(bool change) {
+        Dialog(ID_PLC1_SETTING, IDD_PLC_PORT_SETTING, [change](ui::Dialog& d) {
+            auto& baud = d.Item<ui::ComboBox>(IDC_BAUD_RATE);
+            if (change) ASSERT_TRUE(baud.UserSelect(baud.GetCurSel() == 0 ? 1 : 0));
+            d.UserClickButton(ui::IDOK);
+        });
+    }
+    // Recipes: the side list offers the ports whose PLC files keep recipes; with a change
+    // the first row gets an address and a value.
+    void RecipesDialog(bool change) {
+        const CPlcRegisterTables& t = g_PlcRegisterTables;
+        std::vector<std::string> sides;
+        for (int port = 1; port <= 2; ++port)
+            if (deffiles::ReadInt(port == 1 ? t.g_strPlc1Inf : t.g_strPlc2Inf, "Extended Setup", "Recipes", 0) == 1)
+                sides.push_back("Com" + std::to_string(port));
+        Dialog(ID_RECIPES, IDD_RECIPE, [&](ui::Dialog& d) {
+            auto& grid = d.Item<ui::ListView>(IDC_RECIPE_GRID);
+            grid.UserClickCell(0, 0);
+            auto* combo = dynamic_cast<ui::ListControl*>(d.GetDlgItem(IDC_GRID_COMBO));
+            std::vector<std::string> offered;
+            for (int i = 0; combo && i < combo->GetCount(); ++i) offered.push_back(combo->GetLBText(i));
+            EXPECT_EQ(offered, sides) << "the sides the Recipes dialog offers";
+            if (combo) combo->UserKey(ui::VK_ESCAPE);
+            for (const auto& [col, text] : {std::pair<int, std::string>{3, "H0005"}, {4, "7"}}) {
+                if (!change) break;
+                grid.UserClickCell(0, col);
+                d.Item(IDC_GRID_EDIT).UserType(text);
+                grid.UserClickCell(-1, -1);
+            }
+            d.UserClickButton(ui::IDOK);
+        });
+    }
+    void TableDialog(bool change) {
+        if (g_bTagTable == 1) {
+            TagTable([change](ui::Dialog& d) {
+                if (change) EntitySnapshot::AddTag(d, "Delta", 1);
+                d.UserClickButton(ui::IDOK);
+                d.UserClickButton(IDC_TAG_CONFIRM);
+                d.UserClickButton(ui::IDCANCEL);
+            });
+        } else if (g_bEthernetSetting == 1) {
+            NodeTable(change ? std::vector<std::pair<int, std::string>>{{0, "10.0.0.77"}} : std::vector<std::pair<int, std::string>>{});
+        } else {
+            DefaultRegisters(change ? std::vector<std::array<int, 3>>{{1, 1, 7}} : std::vector<std::array<int, 3>>{});
+        }
+    }
+    // A value typed into the last row of the COM1 pane (the CAN pane: its last PGN Length), Enter.
+    void PaneEdit() {
+        const bool can = g_pDBView2 && g_pDBView2->IsCanLayout();
+        IdbPane* pane = can ? static_cast<IdbPane*>(g_pDBView2) : static_cast<IdbPane*>(g_pDBView1);
+        ASSERT_NE(pane, nullptr);
+        const int row = int(g_IdbPaneRows[pane->Port() - 1].size()) - 1;
+        ASSERT_GE(row, 0);
+        const int col = can ? IdbPane::kColScaling : IdbPane::kColFailValue;
+        const std::string value = can ? "55" : "1357", other = can ? "66" : "2468";
+        ASSERT_TRUE(pane->List().UserClickCell(row, col));
+        pane->EditCellEditor().Control()->UserType(g_IdbPaneRows[pane->Port() - 1][size_t(row)][size_t(col)] == value ? other : value);
+        pane->EditCellEditor().Control()->UserKey(ui::VK_RETURN);
+    }
+    void RunKind(int kind, const Family& family) {
+        switch (kind) {
+            case kBlock: return family.block(*this);
+            case kInfo: case kInfoSame:
+                return Dialog(ID_PROJECT_INFORMATION, IDD_PROJECT_INFO, [kind](ui::Dialog& d) {
+                    if (kind == kInfo) d.Item(IDC_PROJECT_AUTHOR).UserType(d.GetDlgItemText(IDC_PROJECT_AUTHOR) + "x");
+                    d.UserClickButton(ui::IDOK);
+                });
+            case kErrorBit: case kErrorBitSame: return ControlWordDialog(ID_ERROR_BIT_SETTING, kind == kErrorBit);
+            case kControlWord: case kControlWordSame: return ControlWordDialog(ID_CONTROL_WORD_SETTING, kind == kControlWord);
+            case kPort: case kPortSame: return PortDialog(kind == kPort);
+            case kAdvance: case kAdvanceSame:
+                return Dialog(ID_PLC_ADVANCE_SETTING, IDD_PLC_ADVANCE_SETTING, [kind](ui::Dialog& d) {
+                    if (kind == kAdvance) d.Item(IDC_ADV_VALUE1).UserType(d.GetDlgItemText(IDC_ADV_VALUE1) == "4" ? "5" : "4");
+                    d.UserClickButton(ui::IDOK);
+                });
+            case kRecipes: case kRecipesSame: return RecipesDialog(kind == kRecipes);
+            case kTable: case kTableSame: return TableDialog(kind == kTable);
+            case kPaneEdit: return PaneEdit();
+            case kSave: return Save(NewName());
+            case kSaveAs: return SaveAs(NewName());
+            case kCloseYes: case kCloseNo: case kOpen: {
+                const std::string file = CloseAnswering(kind == kCloseNo ? ui::IDNO : ui::IDYES);
+                if (kind != kOpen) return Reopen(file);
+                ui.AnswerFileDialog(file);
+                ASSERT_TRUE(frame->UserAccelerator(ui::FCONTROL, 'O'));
+                ASSERT_NE(g_pNewBlockExView, nullptr);
+                return;
+            }
+            case kDownload: return Download();
+            case kUpload: CloseAnswering(ui::IDNO); return Upload(family.product);
+        }
+    }
+    // What changed from one snapshot to the next, the save's stamps and the file aside, and
+    // what a control word or error bit left off holds (nothing the unit gets).
+    static std::map<std::string, std::string> Changed(const testsupport::ProjectSnapshot& a, const testsupport::ProjectSnapshot& b) {
+        std::map<std::string, std::string> out;
+        auto off = [](const testsupport::ProjectSnapshot& m, const std::string& key) {
+            const auto it = m.find(key);
+            if (it == m.end()) return false;
+            if (key == "setting/control word") return Field(it->second, 2).substr(1) == "0";
+            return key.rfind("setting/error bit", 0) == 0 && Field(it->second, 1).substr(0, 1) == "0";
+        };
+        for (const std::string& change : testsupport::SnapshotChanges(a, b)) {
+            const std::string key = change.substr(0, change.find(": "));
+            if (key.rfind("file/", 0) == 0 || key == "text/modified" || key == "text/created") continue;
+            if (off(a, key) && off(b, key)) continue;
+            const auto it = b.find(key);
+            out[key] = it == b.end() ? "(absent)" : it->second;
+        }
+        return out;
+    }
+};
+
+std::vector<Family> Families() {
+    return {
+        {"S7", "QVX-S7", 82, {101, 1, 102, 1, 0},
+         [](CommandPairs& f) {
+             f.NewProject("QVX-S7", "Modbus RTU Master", "DF1 Full Duplex");
+             for (int station : {2, 4, 6}) f.Add("2", station, platform::Format("H%04d", 100 * station + 1), 2, "N007:000");
+             f.Save("s7.prj");
+             f.PaneEdit();
+             f.Save();
+         },
+         [](CommandPairs& f) { f.Add("64", 8, "C0001", 2, "O000/00"); },  // bits past COM2's row limit
+         [](CommandPairs& f) { f.DefaultRegisters({{1, 0, 9}}); }, true, true, {}},
+        {"QVX-300", "QVX-300", 83, {101, 1, 172, 1, 0},
+         [](CommandPairs& f) { CanTwinsOfNode3(f); },
+         [](CommandPairs& f) { f.Remove(0); },  // the first of two blocks of one node and group
+         [](CommandPairs& f) { f.PortDialog(true); }, false, false,
+         {{"idb2/3/P0:00/FEEC#2", "idb2/3/P0:00/FEEC"}, {"unit/idb2/3/P0:00/FEEC#2", "unit/idb2/3/P0:00/FEEC"}}},
+        {"ENET", "QVX-ENET", 94, {101, 1, 132, 1, 0},
+         [](CommandPairs& f) { EnetNodes({1, 2, 3})(f); },
+         [](CommandPairs& f) { f.Remove(0); },
+         [](CommandPairs& f) { f.PortDialog(true); }, false, true, {}},
+        {"Tags", "QVX-ENET", 94, {101, 1, 141, 1, 0},
+         [](CommandPairs& f) { TagProject(f); },
+         [](CommandPairs& f) { f.Add("1", 1, "H0010", 2, "S00000001"); },
+         [](CommandPairs& f) { f.PortDialog(true); }, false, true, {}},
+        {"S7Slave", "QVX-S7", 82, {101, 1, 104, 1, 0},  // recipes on COM1 only
+         [](CommandPairs& f) {
+             f.NewProject("QVX-S7", "Modbus RTU Master", "Modbus RTU Slave");
+             f.Add("2", 1, "H0001", 1, "H0001");
+             f.Add("2", 2, "H0011", 1, "H0011");
+             f.Save("slave.prj");
+         },
+         [](CommandPairs& f) { f.Add("2", 3, "H0021", 1, "H0021"); },
+         [](CommandPairs& f) { f.DefaultRegisters({{1, 0, 9}}); }, true, true, {}, false},
+    };
+}
+
+bool Offers(const Family& f, int kind) {
+    if (kind == kRecipes || kind == kRecipesSame) return f.recipes;
+    if (kind == kTable || kind == kTableSame) return f.table;
+    if (kind == kErrorBit || kind == kErrorBitSame || kind == kControlWord || kind == kControlWordSame) return f.controlWord;
+    return true;
+}
+
+// Each ordered pair from each state on one family offering both kinds, taken in turn.
+std::vector<PairBatch> PairBatches() {
+    const std::vector<Family> families = Families();
+    std::vector<PairBatch> batches;
+    for (size_t f = 0; f < families.size(); ++f)
+        for (int state = 0; state < 2; ++state) batches.push_back({f, state, {}});
+    size_t turn = 0;
+    for (int state = 0; state < 2; ++state)
+        for (int a = 0; a < kKinds; ++a)
+            for (int b = 0; b < kKinds; ++b) {
+                std::vector<size_t> offering;
+                for (size_t f = 0; f < families.size(); ++f)
+                    if (Offers(families[f], a) && Offers(families[f], b)) offering.push_back(f);
+                const size_t f = offering[turn++ % offering.size()];
+                batches[f * 2 + size_t(state)].pairs.push_back({a, b});
+            }
+    return batches;
+}
+
+TEST_P(CommandPairs, WhatEachCommandSetIsSavedOpenedAndSent) {
+    const PairBatch& batch = GetParam();
+    const Family family = Families()[batch.family];
+    platform::WritePrivateProfileString("Com", "Port", "7", deffiles::DataInf(family.product));
+    unitsim::Behaviour behaviour = unit.GetBehaviour();
+    behaviour.productCode = uint8_t(family.productCode);
+    behaviour.driverReport = family.drivers;
+    behaviour.answerDelayMs = 0;
+    behaviour.firmwareVersion = deffiles::ReadProductValue("ProductFirmwareVersion", deffiles::FindProductEntryByDeviceId(unsigned(family.productCode)));
+    unit.SetBehaviour(behaviour);
+    family.make(*this);
+    Download();
+    ASSERT_FALSE(HasFailure()) << "the family's project";
+    path = g_ProjectSettings.g_strProjPath;
+    const CPlcRegisterTables& t = g_PlcRegisterTables;
+    for (const std::string& file : {path, ProjectIdbPath(path, 1), ProjectIdbPath(path, 2), platform::ResolvePath(t.g_strPlc1Inf),
+                                    platform::ResolvePath(t.g_strPlc2Inf)}) {
+        std::string bytes;
+        if (platform::ReadFileBytes(file, bytes)) files.push_back({file, bytes});
+    }
+    storedSetup = unit.StoredSetup();
+    storedStream = unit.StoredStream();
+    for (const auto& [a, b] : batch.pairs) {
+        const std::string name = std::string(family.name) + (batch.state ? " changed: " : " saved: ") + kKindNames[a] + ", " + kKindNames[b];
+        SCOPED_TRACE(name);
+        Restore();
+        if (batch.state == 1) family.change(*this);
+        ui.ClearRecords();
+        const testsupport::ProjectSnapshot start = Snapshot();
+        RunKind(a, family);
+        const testsupport::ProjectSnapshot afterA = Snapshot();
+        std::map<std::string, std::string> byA = Changed(start, afterA);
+        if (a == kBlock || a == kInfo || a == kErrorBit || a == kControlWord || a == kPort || a == kAdvance ||
+            a == kRecipes || a == kTable || a == kPaneEdit)
+            EXPECT_FALSE(byA.empty()) << kKindNames[a] << " changed nothing";
+        if (Unchanging(a)) EXPECT_EQ(byA, (std::map<std::string, std::string>{}));
+        RunKind(b, family);
+        const testsupport::ProjectSnapshot before = Snapshot();
+        const std::map<std::string, std::string> byB = Changed(afterA, before);
+        // What the first set holds after the second, unless the second threw the project
+        // away or set the same entity.
+        for (const auto& [from, to] : family.renamedByBlock)
+            if (b == kBlock && byA.count(from)) byA[to] = byA[from], byA.erase(from);
+        for (const auto& [key, value] : byA) {
+            if (b == kCloseNo || b == kUpload || byB.count(key)) continue;
+            const auto it = before.find(key);
+            EXPECT_EQ(it == before.end() ? "(absent)" : it->second, value) << key << " after " << kKindNames[b];
+        }
+        // Every derived row names a register its address has.
+        for (int port = 1; port <= 2; ++port) {
+            if ((port == 2 && g_bCom2IsCAN == 1) || t.HoldsProjectTags(port)) continue;
+            for (const IdbPaneRow& row : g_IdbPaneRows[size_t(port - 1)])
+                EXPECT_EQ(t.CheckBlockAddress(row[2], port, true), CPlcRegisterTables::kAddressTaken) << row[2];
+        }
+        Save(NewName());
+        const testsupport::ProjectSnapshot saved = Snapshot();
+        const std::string file = g_ProjectSettings.g_strProjPath;
+        Close();
+        Reopen(file);
+        EXPECT_EQ(Changed(saved, Snapshot()), (std::map<std::string, std::string>{})) << "the saved files hold what the screens showed";
+        unit.ClearLog();
+        Download();
+        // The unit gets each block, both internal databases and the feature tables as shown.
+        BlockLinks links;
+        ScanProjectBlocks(g_BlockListRows, links);
+        std::vector<std::string> parts = {ComposeDownloadImage({}, EncodeIdbImage(g_IdbPaneRows[0], 1), EncodeIdbImage(g_IdbPaneRows[1], 2))};
+        for (const BlockRow& row : g_BlockListRows) parts.push_back(BuildNewerBlockRecord(row, links));
+        std::string sent;
+        for (const unitsim::FileStream& stream : unit.Streams())
+            if (stream.command == 0x18) sent.assign(stream.data.begin(), stream.data.end());
+        for (const std::string& part : parts) EXPECT_NE(sent.find(part), std::string::npos) << "the unit lacks " << testsupport::Hex(part);
+        if (HasFatalFailure()) return;
+    }
+}
+
+std::string BatchName(const ::testing::TestParamInfo<PairBatch>& info) {
+    return std::string(Families()[info.param.family].name == std::string("QVX-300") ? "Q300" : Families()[info.param.family].name) +
+           (info.param.state ? "Changed" : "Saved");
+}
+INSTANTIATE_TEST_SUITE_P(Pairs, CommandPairs, ::testing::ValuesIn(PairBatches()), BatchName);
 
 }  // namespace

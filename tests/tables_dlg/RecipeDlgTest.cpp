@@ -460,7 +460,7 @@ TEST_F(RecipeTest, WhatIsSentIsWhatTheRowShowsOrARefusal) {
         {"Com1", "300", "T5A", kValueFirst, {}, "300", "T5A", "T005A****"},
         {"Com1", "300", "T5AA", kValueFirst, {bad}, "300", "", nullptr},
     };
-    g_bRecipesCom2 = 0;  // the image holds the recipe block only
+    g_bRecipesCom2 = 1;  // both sides keep recipes: the image holds the recipe block only
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.side) + " " + c.value + " " + c.address + " order " + std::to_string(c.order));
         ClearRecipeTables();

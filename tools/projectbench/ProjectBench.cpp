@@ -76,12 +76,13 @@ struct Fixture {
             // The default row first, then the rest appended.
             for (int i = 1; i < 255; ++i)
                 rows.push_back({std::to_string(i + 1), "10", "Modbus RTU Master", "1", platform::Format("H%04d", 1 + 10 * i),
-                                "DF1 Full Duplex", "2", platform::Format("N007:%03d", i % 250), "5", "",
+                                "DF1 Full Duplex", "2", platform::Format("N%03d:%03d", 7 + i / 25, i % 25 * 10), "5", "0",
                                 "block " + std::to_string(i)});
             g_pNewBlockExView->AppendBlockRows(rows);
             for (int i = 0; i < kMaxRecipeRows; ++i) {
                 g_RecipeTables.g_arrRecipeAddr.push_back("H" + std::to_string(2000 + i));
                 g_RecipeTables.g_abRecipePort[i] = 1;
+                g_RecipeTables.g_abRecipeCol1[i] = g_RecipeTables.g_abRecipeCol2[i] = 1;
                 g_RecipeTables.g_awRecipeValue[i] = uint16_t(i);
             }
             path = root + "QVX-S7/Projects/largest.prj";
@@ -107,17 +108,29 @@ Fixture& Get() {
     return f;
 }
 
+// A sound project opens and saves without a word: a message is a fault, not a cost.
+void Silent(benchmark::State& state, Fixture& f, const char* what) {
+    if (f.backend.MessageBoxes().empty()) return;
+    std::fprintf(stderr, "%s said: %s\n", what, f.backend.MessageBoxes().back().text.c_str());
+    state.SkipWithError("a message came");
+    f.backend.ClearRecords();
+}
+
 void BM_Open(benchmark::State& state) {
     Fixture& f = Get();
+    f.backend.ClearRecords();
     for (auto _ : state) f.frame->LoadProjectFile(f.path);
+    Silent(state, f, "Open");
 }
 
 void BM_Save(benchmark::State& state) {
     Fixture& f = Get();
+    f.backend.ClearRecords();
     for (auto _ : state) {
         f.Modify();
         g_pNewBlockExView->OnFileSave();
     }
+    Silent(state, f, "Save");
 }
 
 void BM_SaveAs(benchmark::State& state) {
