@@ -279,6 +279,24 @@ std::vector<std::string> HoldControlRecordToShown(bool newer) {
     hold(s.g_nCtrlWordSide, s.g_nCtrlWordSide <= 1, 1, 113, "control word side", "COM2");
     hold(s.g_bErrBit1Enabled, s.g_bErrBit1Enabled <= 1, 1, 114, "error bit switch of COM1", "on");
     hold(s.g_bErrBit2Enabled, s.g_bErrBit2Enabled <= 1, 1, 115, "error bit switch of COM2", "on");
+    // An address switched off is still saved and sent, but its dialog can show only an address
+    // of its PLC (or none): another text is held to none, as a project that never set one holds.
+    auto clear = [&](int enabled, std::string& text, int port, bool bit, int at, const std::string& what) {
+        const std::string value = BlockCellValue(text);
+        if (enabled != 0 || value.empty()) return false;
+        if (!(bit && newer && value.find('_') != std::string::npos) &&
+            g_PlcRegisterTables.CheckBlockAddress(value, port, newer && bit) == CPlcRegisterTables::kAddressTaken)
+            return false;
+        out.push_back("the " + what + " (byte " + std::to_string(at) + ": \"" + text +
+                      "\", switched off, not an address of its PLC; held to none)");
+        text.clear();
+        return true;
+    };
+    if (clear(s.g_bCtrlWordEnabled, s.g_strCtrlWordAddr, s.g_nCtrlWordSide == 0 ? 1 : 2, false, 119,
+              "control word's address"))
+        s.g_strCtrlWordShown.clear();
+    clear(s.g_bErrBit1Enabled, s.g_strErrBitAddr1, 1, true, 129, "error bit address of COM1");
+    clear(s.g_bErrBit2Enabled, s.g_strErrBitAddr2, 2, true, 139, "error bit address of COM2");
     if (!newer) return out;
     const bool station = s.g_nCtrlWordStation >= 1 && s.g_nCtrlWordStation <= 255;
     if (!station) {

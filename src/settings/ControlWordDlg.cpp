@@ -54,7 +54,7 @@ void CControlWordDlg::InitControlWord() {
         SetDlgItemText(IDC_CW_CTRL_WORD_TEXT, "No control word is set");
     } else {
         const int panel = s.g_nCtrlWordSide != 0 ? 2 : 1;
-        if (LoadStoredAddress(panel, stored, false) < 0) ShowNoRegister(panel);
+        if (LoadStoredAddress(panel, stored, false) < 0 && !IsControlWordAddress(stored, panel)) ShowNoRegister(panel);
         SetDlgItemText(Ids(panel).address, stored);
         SetDlgItemText(IDC_CW_CTRL_WORD_TEXT, ControlWordSentence(stored, panel));
     }
@@ -84,7 +84,7 @@ void CControlWordDlg::InitErrorBits() {
         }
         SetDlgItemText(sentences[panel - 1], "bit of " + PlcName(panel) + " will be set by Quorvex, when error occoures on " +
                                                  PlcName(3 - panel) + " end.");
-        if (LoadStoredAddress(panel, address, true) < 0) ShowNoRegister(panel);
+        if (LoadStoredAddress(panel, address, true) < 0 && !IsErrorBitAddress(address, panel, false)) ShowNoRegister(panel);
         SetDlgItemText(Ids(panel).address, address);
     }
 

@@ -132,7 +132,7 @@ void CControlWordExDlg::InitControlWord() {
         SetDlgItemText(IDC_CW_CTRL_WORD_TEXT, "No control word is set");
     } else {
         const int panel = s.g_nCtrlWordSide != 0 ? 2 : 1;
-        if (LoadStoredAddress(panel, stored, false) < 0) ShowNoRegister(panel);
+        if (LoadStoredAddress(panel, stored, false) < 0 && !IsControlWordAddress(stored, panel)) ShowNoRegister(panel);
         SetDlgItemText(Ids(panel).address, stored);
         if (stored == s.g_strCtrlWordAddr) s.g_strCtrlWordShown = GetDlgItemText(Ids(panel).address);
         SetDlgItemText(IDC_CW_CTRL_WORD_TEXT, ControlWordSentence(stored, panel));
@@ -204,7 +204,7 @@ void CControlWordExDlg::InitErrorBits() {
                                                  " will be set by Quorvex, when error occoures on " +
                                                  PlcName(3 - panel) + " end.");
         const int r = LoadStoredAddress(panel, address, true);
-        if (r < 0) ShowNoRegister(panel);
+        if (r < 0 && !IsErrorBitAddress(address, panel, true)) ShowNoRegister(panel);
         inWord[panel - 1] = r >= 0 && Kind(panel, r) == 1;
         if (inWord[panel - 1]) {
             // The bit fields show the stored bit, not the 0 of a fresh selection.

@@ -258,6 +258,10 @@ bool CControlWordPanels::IsControlWordAddress(const std::string& address, int pa
     return g_PlcRegisterTables.CheckBlockAddress(address, panel, false) == CPlcRegisterTables::kAddressTaken;
 }
 
+bool CControlWordPanels::IsErrorBitAddress(const std::string& address, int panel, bool newer) {
+    return g_PlcRegisterTables.CheckBlockAddress(address, panel, newer) == CPlcRegisterTables::kAddressTaken;
+}
+
 bool CControlWordPanels::ControlWordTaken(const std::string& address, int panel) {
     if (address.empty() || IsControlWordAddress(address, panel)) return true;
     ui::MessageBox("The address " + address + " is not an address of " + PlcName(panel) +

@@ -149,6 +149,7 @@ protected:
     // Whether a control word's address is one a register of its panel's PLC holds, as the
     // open and Download judge it; false after saying so (at OK).
     static bool IsControlWordAddress(const std::string& address, int panel);
+    static bool IsErrorBitAddress(const std::string& address, int panel, bool newer);
     static bool ControlWordTaken(const std::string& address, int panel);
     // The sentence beside a stored control word: what it is, or that no register holds it.
     static std::string ControlWordSentence(const std::string& address, int panel);

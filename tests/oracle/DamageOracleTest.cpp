@@ -466,7 +466,10 @@ public:
                 sent = {true, "block " + std::to_string(i + 1), ""};
                 return;
             }
-        if (const std::vector<std::string> refused = RefusedTableRows(); !refused.empty()) {
+        std::vector<std::string> refused = RefusedTableRows();
+        for (const std::vector<std::string>& more : {RefusedControlAddresses(true), RefusedTagCodes(), RefusedTagTypes()})
+            refused.insert(refused.end(), more.begin(), more.end());
+        if (!refused.empty()) {
             sent = {true, refused.front(), ""};
             return;
         }
@@ -485,6 +488,10 @@ public:
     }
     void SendOlder(CDownloadDlg& d) {
         sent = Sent();
+        if (const std::vector<std::string> refused = RefusedControlAddresses(false); !refused.empty()) {
+            sent = {true, refused.front(), ""};  // the download dialog's own refusal
+            return;
+        }
         const int failing = d.m_findFailingBlock ? d.m_findFailingBlock() : -1;
         if (failing >= 0) {
             sent = {true, "block " + std::to_string(failing + 1), ""};
@@ -589,14 +596,16 @@ public:
 
     // Every settings and table dialog of the project, opened and left with OK as it opens.
     // The dialogs that would not take their own value, or show a list with no entry chosen
-    // (the unit gets a value behind it).
+    // (the unit gets a value behind it). A disabled list (the serial settings of an Ethernet
+    // port) may show none: the program itself holds 0 behind it, the port's "no setting".
     std::vector<std::string> EveryDialogOk() {
         std::vector<std::string> refused;
         auto ok = [&refused, this](const std::string& name) {
             return [&refused, name, this](ui::Dialog& d) {
                 for (const auto& control : d.Controls())
                     if (const auto* list = dynamic_cast<const ui::ListControl*>(control.get());
-                        list && control->Kind() == ui::ControlKind::DropList && list->GetCount() > 0 && list->GetCurSel() < 0)
+                        list && control->Kind() == ui::ControlKind::DropList && control->IsWindowEnabled() &&
+                        list->GetCount() > 0 && list->GetCurSel() < 0)
                         refused.push_back(name + " shows list " + std::to_string(control->GetDlgCtrlID()) + " empty");
                 const size_t boxes = ui.MessageBoxes().size();
                 d.UserClickButton(ui::IDOK);
@@ -729,20 +738,6 @@ public:
     testsupport::ProjectSnapshot Snapshot() const { return testsupport::TakeProjectSnapshot(frame->GetWindowText()); }
 };
 
-// TEMPORARY, to be removed when the branch that holds every project-file field to its
-// screen's domain is merged: the faults of the fields mended there (port settings,
-// control-word and error-bit numbers, Extended Setup length, time-out, word count 0, node
-// port). Such a copy is counted and listed apart, and does not fail the test here.
-const char* const kFieldsMendedOnTheFieldTableBranch[] = {
-    "PLC1 Setting shows list", "PLC2 Setting shows list", "shown vs sent: setting/control word",
-    "shown vs sent: setting/error bit",
-};
-bool MendedOnTheFieldTableBranch(const std::string& faultClass) {
-    for (const char* prefix : kFieldsMendedOnTheFieldTableBranch)
-        if (faultClass.rfind(prefix, 0) == 0) return true;
-    return false;
-}
-
 // What a fault's reason says, without the values: the kind of record, or the dialog.
 std::string FaultClass(const std::string& reason) {
     const size_t empty = reason.find(" empty, and the unit gets");
@@ -853,7 +848,7 @@ TEST_P(DamageOracle, EveryDamagedCopyIsNamedRefusedOrSentAsShown) {
         {"cut", [&](size_t at) { return good.substr(0, at); }},
     };
     int named = 0, refused = 0, asShown = 0;
-    std::vector<std::string> faults, mendedElsewhere;
+    std::vector<std::string> faults;
     std::map<std::string, int> faultsByRecord;
     const bool trace = std::getenv("QUORVEX_ORACLE_TRACE") != nullptr;
     // One copy: named at the open or not, what Download then sends is what is shown, or it
@@ -877,11 +872,6 @@ TEST_P(DamageOracle, EveryDamagedCopyIsNamedRefusedOrSentAsShown) {
         }
         std::string reason;
         Verdict verdict = Judge(reason, !said);
-        if (verdict == Verdict::SentOtherwise && MendedOnTheFieldTableBranch(FaultClass(reason))) {
-            if (said) --named;
-            mendedElsewhere.push_back("damaged" + target + " " + where + " " + damage + ": " + reason);
-            return;
-        }
         // Twice before the copy counts as refused: a busy machine may miss a read limit.
         if (verdict == Verdict::SentOtherwise && !Older() && !UnitTakesTheProject(copy + ".prj") &&
             !UnitTakesTheProject(copy + ".prj")) {
@@ -955,15 +945,11 @@ TEST_P(DamageOracle, EveryDamagedCopyIsNamedRefusedOrSentAsShown) {
         judge(std::string(1, '\0'), "the empty file", "given a count of 0");
         if (other.size() > kIdbRowSize) judge(other.substr(0, kIdbRowSize) + '\1', "the empty file", "given a row");
     }
-    const size_t copies = size_t(named + refused + asShown) + faults.size() + mendedElsewhere.size();
+    const size_t copies = size_t(named + refused + asShown) + faults.size();
     std::printf("[ oracle ] %s: %zu copies of %s (%zu of its %zu bytes changed): %d named at the open, %d refused at "
                 "Download, %d sent as shown, %zu sent other than shown\n",
                 c.name, copies, target.c_str(), positions.size(), good.size(), named, refused, asShown, faults.size());
     for (const auto& [record, n] : faultsByRecord) std::printf("[ oracle ]   %4d x %s\n", n, record.c_str());
-    if (!mendedElsewhere.empty())
-        std::printf("[ oracle ] %s: %zu more sent other than shown in fields mended on the field-table branch:\n", c.name,
-                    mendedElsewhere.size());
-    for (const std::string& line : mendedElsewhere) std::printf("[ oracle ]   (field-table branch) %s\n", line.c_str());
     const bool reportOnly = std::getenv("QUORVEX_ORACLE_REPORT_ONLY") && std::string(std::getenv("QUORVEX_ORACLE_REPORT_ONLY")) == "1";
     for (size_t i = 0; i < faults.size() && (reportOnly || i < 40); ++i) std::printf("[ oracle ]   %s\n", faults[i].c_str());
     std::fflush(stdout);
